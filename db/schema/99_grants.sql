@@ -1,0 +1,13 @@
+-- The application role reaches every object of the ERP schemas; logins are
+-- NOINHERIT members and get these rights only once the session set-up has
+-- checked the role password and set the role.
+DO $$
+DECLARE s text;
+BEGIN
+  FOREACH s IN ARRAY ARRAY['orvex','orvex_ven','orvex_fin','orvex_fis','orvex_crm','orvex_mat','orvex_rh','orvex_pcp'] LOOP
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO orvex_user', s);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO orvex_user', s);
+    EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO orvex_user', s);
+  END LOOP;
+END $$;
+REVOKE ALL ON orvex.senha_papel FROM orvex_user, PUBLIC;

@@ -54,3 +54,7 @@ CREATE TABLE IF NOT EXISTS orvex.senha_papel (
   sal   text NOT NULL,
   hash  text NOT NULL
 );
+
+-- NVL as the module's SQL writes it (COALESCE with Oracle's name).
+CREATE OR REPLACE FUNCTION public.nvl(a anycompatible, b anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(a, b) $$;

@@ -10,4 +10,6 @@ BEGIN
     EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO orvex_user', s);
   END LOOP;
 END $$;
+-- Logins reach the role-password check before they hold the role.
+GRANT USAGE ON SCHEMA orvex TO PUBLIC;
 REVOKE ALL ON orvex.senha_papel FROM orvex_user, PUBLIC;

@@ -1,0 +1,13 @@
+-- Test databases only: a clock that tests can fix. While orvex_teste.relogio
+-- holds a time, orvex.sysdate() returns it (every session of the database).
+CREATE SCHEMA IF NOT EXISTS orvex_teste;
+CREATE TABLE orvex_teste.relogio (agora timestamp(0));
+INSERT INTO orvex_teste.relogio VALUES (NULL);
+GRANT USAGE ON SCHEMA orvex_teste TO orvex_user;
+GRANT SELECT ON orvex_teste.relogio TO orvex_user;
+
+CREATE OR REPLACE FUNCTION orvex.sysdate() RETURNS timestamp(0)
+LANGUAGE sql VOLATILE AS $$
+  SELECT COALESCE((SELECT agora FROM orvex_teste.relogio LIMIT 1),
+                  date_trunc('second', clock_timestamp() AT TIME ZONE orvex.fuso_horario())::timestamp(0))
+$$;

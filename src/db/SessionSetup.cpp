@@ -1,0 +1,33 @@
+#include "SessionSetup.h"
+
+#include "ModuleSettings.h"
+#include "data/Connection.h"
+#include "data/Query.h"
+
+namespace orvex::db {
+
+double defaultCompany(const data::Connection &connection)
+{
+    bool ok = false;
+    const double company = connection.param(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
+    return ok ? company : 0.0;
+}
+
+void setUpSession(data::Connection &connection)
+{
+    // The role password is bound, never part of a statement's text.
+    data::Query q(connection, QStringLiteral("SELECT orvex.verifica_senha_papel(:SENHA)"));
+    q.bind(QStringLiteral("SENHA"), ModuleSettings::rolePassword());
+    q.exec();
+    connection.execute(QStringLiteral("SET ROLE orvex_user"));
+
+    q.setSql(QStringLiteral("SELECT orvex.set_nls_parameters(:FUSO)"));
+    q.bind(QStringLiteral("FUSO"), ModuleSettings::timeZone());
+    q.exec();
+
+    q.setSql(QStringLiteral("SELECT orvex.pkg_orvex__set_empresa(:empresa)"));
+    q.bind(QStringLiteral("empresa"), defaultCompany(connection));
+    q.exec();
+}
+
+} // namespace orvex::db

@@ -1,0 +1,120 @@
+#include "EntryPoints.h"
+
+#include "Clock.h"
+#include "ConnectionText.h"
+#include "TGlobal_Library.h"
+#include "db/SharedRoutines.h"
+#include "desk/TF_Telemarketing.h"
+#include "framework/Dialogs.h"
+#include "framework/Guard.h"
+#include "framework/Modal.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+#include <memory>
+
+namespace orvex::entry {
+
+namespace {
+
+QPointer<desk::TF_Telemarketing> F_Telemarketing;
+QTranslator *g_qtTranslator = nullptr;
+
+// The server and local clocks may differ by at most 0.125 day (3 hours)
+// either way; both are compared as wall-clock times.
+bool clocksAgree(const QDateTime &server, const QDateTime &local)
+{
+    const QDateTime s(server.date(), server.time(), Qt::UTC);
+    const QDateTime l(local.date(), local.time(), Qt::UTC);
+    const qint64 limit = 3LL * 3600 * 1000;
+    const qint64 diff = l.msecsTo(s);
+    return diff <= limit && diff >= -limit;
+}
+
+} // namespace
+
+void ensureInitialized()
+{
+    if (Global_Library)
+        return;
+    Q_ASSERT(QApplication::instance());
+    Global_Library = new TGlobal_Library(QCoreApplication::instance());
+    // The short date format "dd/mm/yyyy" and Portuguese texts in Qt's own dialogs.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (!g_qtTranslator) {
+        g_qtTranslator = new QTranslator(QCoreApplication::instance());
+        if (g_qtTranslator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(g_qtTranslator);
+    }
+}
+
+void DBSyncXE(const char *connectionText)
+{
+    ensureInitialized();
+    const QString text = QString::fromUtf8(connectionText ? connectionText : "");
+    data::Connection &c = Global_Library->DBXConnection;
+    c.close();
+    c.setParams(connectionParams(parseConnectionText(text)));
+    c.open();
+}
+
+void SetEmpresa(double empresa)
+{
+    ensureInitialized();
+    Global_Library->SetEmpresa(empresa);
+}
+
+void Ex_F_Telemarketing(bool modal)
+{
+    guarded([&] {
+        ensureInitialized();
+        if (!modal) {
+            // One non-modal desk at a time: a second call brings it forward.
+            if (F_Telemarketing) {
+                F_Telemarketing->showNormal();
+                F_Telemarketing->raise();
+                F_Telemarketing->activateWindow();
+                return;
+            }
+            auto *desk = new desk::TF_Telemarketing();
+            desk->setAttribute(Qt::WA_DeleteOnClose);
+            F_Telemarketing = desk;
+            desk->show();
+            return;
+        }
+        std::unique_ptr<desk::TF_Telemarketing> desk(new desk::TF_Telemarketing());
+        const QDateTime server = db::DataHoraServidor();
+        const QDateTime local = localNow();
+        if (!clocksAgree(server, local)) {
+            Dialogs::warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            return;
+        }
+        showModal(desk.get());
+    });
+}
+
+void LibExit()
+{
+    guarded([] {
+        if (F_Telemarketing) {
+            F_Telemarketing->close();
+            delete F_Telemarketing.data();
+        }
+        if (TGlobal_Library *lib = Global_Library) {
+            Global_Library = nullptr;
+            delete lib;
+        }
+        if (g_qtTranslator) {
+            QCoreApplication::removeTranslator(g_qtTranslator);
+            delete g_qtTranslator;
+            g_qtTranslator = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+}
+
+} // namespace orvex::entry

@@ -1,0 +1,126 @@
+#include "TestDatabase.h"
+
+#include <QCoreApplication>
+#include <atomic>
+#include <libpq-fe.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace orvex::test {
+
+namespace {
+
+QString templateName()
+{
+    const QByteArray t = qgetenv("ORVEX_TEST_TEMPLATE");
+    return t.isEmpty() ? QStringLiteral("orvex_template") : QString::fromUtf8(t);
+}
+
+PGconn *connectTo(const QString &dbname)
+{
+    const QByteArray conninfo = "dbname='" + dbname.toUtf8() + "'";
+    PGconn *conn = PQconnectdb(conninfo.constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string msg = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error("test database: " + msg);
+    }
+    return conn;
+}
+
+void run(PGconn *conn, const QString &sql, QString *firstValue = nullptr)
+{
+    PGresult *res = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(res);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const std::string msg = PQresultErrorMessage(res);
+        PQclear(res);
+        throw std::runtime_error("test SQL failed: " + msg + "\n" + sql.toStdString());
+    }
+    if (firstValue)
+        *firstValue = (st == PGRES_TUPLES_OK && PQntuples(res) > 0 && PQnfields(res) > 0)
+            ? QString::fromUtf8(PQgetvalue(res, 0, 0)) : QString();
+    PQclear(res);
+}
+
+void withConnection(const QString &dbname, const std::function<void(PGconn *)> &fn)
+{
+    PGconn *conn = connectTo(dbname);
+    try {
+        fn(conn);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQfinish(conn);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase()
+{
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("t_%1_%2").arg(getpid()).arg(counter++);
+    withConnection(QStringLiteral("postgres"), [&](PGconn *c) {
+        run(c, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+        run(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, templateName()));
+    });
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        withConnection(QStringLiteral("postgres"), [&](PGconn *c) {
+            run(c, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        });
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+QMap<QString, QString> TestDatabase::connectionParams(const QString &login) const
+{
+    QMap<QString, QString> p;
+    p.insert(QStringLiteral("dbname"), m_name);
+    p.insert(QStringLiteral("user"), login.toLower());
+    p.insert(QStringLiteral("password"), login.toLower());
+    return p;
+}
+
+QString TestDatabase::connectionText(const QString &login, const QString &company) const
+{
+    QString text = QStringLiteral("SERVER NAME=%1\r\nUSER NAME=%2\r\nPASSWORD=%3\r\n")
+                       .arg(m_name, login.toLower(), login.toLower());
+    if (!company.isNull())
+        text += QStringLiteral("DEFAULT COMPANY=%1\r\n").arg(company);
+    return text;
+}
+
+void TestDatabase::exec(const QString &sql) const
+{
+    withConnection(m_name, [&](PGconn *c) { run(c, sql); });
+}
+
+QString TestDatabase::scalar(const QString &sql) const
+{
+    QString value;
+    withConnection(m_name, [&](PGconn *c) { run(c, sql, &value); });
+    return value;
+}
+
+void TestDatabase::setServerClock(const QDateTime &when) const
+{
+    if (when.isValid())
+        exec(QStringLiteral("UPDATE orvex_teste.relogio SET agora = '%1'")
+                 .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    else
+        exec(QStringLiteral("UPDATE orvex_teste.relogio SET agora = NULL"));
+}
+
+QString TestDatabase::rolePassword()
+{
+    const QByteArray pw = qgetenv("ORVEX_ROLE_PASSWORD");
+    return QString::fromUtf8(pw);
+}
+
+} // namespace orvex::test

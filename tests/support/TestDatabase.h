@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace orvex::test {
+
+// A fresh database for one test: a copy of the template that scripts/test
+// builds once per run (ORVEX_TEST_TEMPLATE, on the server that the libpq
+// environment names), dropped when the object goes away.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Parameters for orvex::data::Connection (libpq keywords) to log in as
+    // `login` (a test login that scripts/test creates: TESTE, AGENTE2).
+    QMap<QString, QString> connectionParams(const QString &login = QStringLiteral("teste")) const;
+    // The host's connection text for the same login.
+    QString connectionText(const QString &login = QStringLiteral("teste"),
+                           const QString &company = QStringLiteral("1")) const;
+
+    // Runs SQL as the cluster's owner (fixture data, checks). Throws on error.
+    void exec(const QString &sql) const;
+    // First column of the first row as text ("" for no row or NULL).
+    QString scalar(const QString &sql) const;
+
+    // Fixes orvex.sysdate() of every session of this database; a null
+    // QDateTime lets the real clock run again.
+    void setServerClock(const QDateTime &when) const;
+
+    static QString rolePassword();
+
+private:
+    QString m_name;
+};
+
+// Base fixture for tests that touch the database.
+class DatabaseTest : public ::testing::Test {
+protected:
+    TestDatabase db;
+};
+
+} // namespace orvex::test

@@ -37,7 +37,7 @@ DECLARE
   v_fuso text := COALESCE(NULLIF(p_fuso, ''), orvex.fuso_horario());
 BEGIN
   PERFORM set_config('TimeZone', v_fuso, false);
-  PERFORM set_config('orvex.fuso', v_fuso, false);
+  PERFORM set_config('orvex_sessao.fuso', v_fuso, false);
   PERFORM set_config('DateStyle', 'ISO, DMY', false);
   PERFORM set_config('extra_float_digits', '1', false);
   PERFORM orvex.inicia_sessao();
@@ -47,11 +47,11 @@ $$;
 CREATE OR REPLACE FUNCTION orvex.pkg_orvex__set_empresa(p_empresa double precision) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM set_config('orvex.empresa', COALESCE(p_empresa, 0)::bigint::text, false);
+  PERFORM set_config('orvex_sessao.empresa', COALESCE(p_empresa, 0)::bigint::text, false);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION orvex.pkg_orvex__get_empresa() RETURNS integer
 LANGUAGE sql STABLE AS $$
-  SELECT COALESCE(NULLIF(current_setting('orvex.empresa', true), ''), '0')::integer
+  SELECT COALESCE(NULLIF(current_setting('orvex_sessao.empresa', true), ''), '0')::integer
 $$;

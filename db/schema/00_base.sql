@@ -15,7 +15,7 @@ CREATE SCHEMA IF NOT EXISTS orvex_pcp;
 -- ORVEX.SET_NLS_PARAMETERS stores the zone of the session in orvex.fuso.
 CREATE OR REPLACE FUNCTION orvex.fuso_horario() RETURNS text
 LANGUAGE sql STABLE AS $$
-  SELECT COALESCE(NULLIF(current_setting('orvex.fuso', true), ''), 'America/Sao_Paulo')
+  SELECT COALESCE(NULLIF(current_setting('orvex_sessao.fuso', true), ''), 'America/Sao_Paulo')
 $$;
 
 -- SYSDATE: the server's wall-clock time in the business zone, to the second.
@@ -37,11 +37,11 @@ $$;
 CREATE OR REPLACE FUNCTION orvex.sessao() RETURNS uuid
 LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
-  v text := current_setting('orvex.sessao', true);
+  v text := current_setting('orvex_sessao.id', true);
 BEGIN
   IF v IS NULL OR v = '' THEN
     v := gen_random_uuid()::text;
-    PERFORM set_config('orvex.sessao', v, false);
+    PERFORM set_config('orvex_sessao.id', v, false);
   END IF;
   RETURN v::uuid;
 END

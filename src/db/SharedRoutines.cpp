@@ -30,7 +30,16 @@ bool isExpression(const QString &s)
     static const QRegularExpression token(QStringLiteral(
         "\\G\\s*(?:[A-Za-z_][A-Za-z0-9_$]*(?:\\.[A-Za-z_][A-Za-z0-9_$]*)*|\\d+(?:\\.\\d+)?|'(?:[^']|'')*'"
         "|\\|\\||<=|>=|<>|!=|[-+*/=<>(),])"));
+    static const QRegularExpression forbidden(
+        QStringLiteral("--|/\\*|\\*/|\\b(select|from|union|insert|update|delete|drop|alter|create|grant|revoke|"
+                       "into|truncate|execute|copy|call|do)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     if (s.trimmed().isEmpty())
+        return false;
+    // Words and comment markers are looked for outside literals only.
+    QString outsideLiterals = s;
+    outsideLiterals.replace(QRegularExpression(QStringLiteral("'(?:[^']|'')*'")), QStringLiteral("''"));
+    if (forbidden.match(outsideLiterals).hasMatch())
         return false;
     qsizetype pos = 0;
     int depth = 0;

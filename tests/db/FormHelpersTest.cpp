@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -44,12 +47,14 @@ public:
 
 class PersisteFiltrosTest : public ::testing::Test {
 protected:
+    // Each test its own per-user cache folder: tests run side by side.
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(filtrosFilePath());
+        ASSERT_TRUE(cache.isValid());
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        ASSERT_TRUE(filtrosFilePath().startsWith(cache.path()));
     }
-    void TearDown() override { QFile::remove(filtrosFilePath()); }
+    QTemporaryDir cache;
     QStringList fileLines()
     {
         QFile f(filtrosFilePath());
@@ -58,6 +63,7 @@ protected:
     }
     void writeFile(const QString &text)
     {
+        QDir().mkpath(QFileInfo(filtrosFilePath()).absolutePath());
         QFile f(filtrosFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());

@@ -57,13 +57,19 @@ void withConnection(const QString &dbname, const std::function<void(PGconn *)> &
 
 } // namespace
 
-TestDatabase::TestDatabase()
+QString TestDatabase::demoTemplate()
+{
+    const QByteArray t = qgetenv("ORVEX_TEST_DEMO_TEMPLATE");
+    return t.isEmpty() ? QStringLiteral("orvex_template_demo") : QString::fromUtf8(t);
+}
+
+TestDatabase::TestDatabase(const QString &templ)
 {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("t_%1_%2").arg(getpid()).arg(counter++);
     withConnection(QStringLiteral("postgres"), [&](PGconn *c) {
         run(c, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
-        run(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, templateName()));
+        run(c, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, templ.isEmpty() ? templateName() : templ));
     });
 }
 

@@ -14,8 +14,13 @@ namespace orvex::test {
 // environment names), dropped when the object goes away.
 class TestDatabase {
 public:
-    TestDatabase();
+    // `templateName` empty: the plain template (ORVEX_TEST_TEMPLATE); use
+    // demoTemplate() for a copy of the demo database.
+    explicit TestDatabase(const QString &templateName = {});
     ~TestDatabase();
+
+    // The template with the demo data (ORVEX_TEST_DEMO_TEMPLATE).
+    static QString demoTemplate();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
 

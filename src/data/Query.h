@@ -56,6 +56,8 @@ public:
     Connection &connection() const;
     // Forgets every bound value.
     void clearBindings();
+    // Lets go of the rows of the last exec (a dataset that took them keeps its share).
+    void clearResult();
 
 private:
     struct Private;

@@ -10,6 +10,7 @@ struct TextCase {
     const char *name;
     const char *text;
     const char *server, *user, *password, *company; // nullptr: key absent
+    friend void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ConnectionTextTest : public ::testing::TestWithParam<TextCase> {};

@@ -76,13 +76,13 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex AS $$
 DECLARE
   v_sessao uuid := orvex.sessao();
 BEGIN
-  IF current_setting('orvex.sessao_registrada', true) IS DISTINCT FROM v_sessao::text THEN
+  IF current_setting('orvex_sessao.registrada', true) IS DISTINCT FROM v_sessao::text THEN
     INSERT INTO orvex.sessao_ativa (sessao, pid, inicio)
     SELECT v_sessao, a.pid, a.backend_start
       FROM pg_stat_activity a
      WHERE a.pid = pg_backend_pid()
     ON CONFLICT (sessao) DO UPDATE SET pid = EXCLUDED.pid, inicio = EXCLUDED.inicio;
-    PERFORM set_config('orvex.sessao_registrada', v_sessao::text, false);
+    PERFORM set_config('orvex_sessao.registrada', v_sessao::text, false);
   END IF;
   RETURN v_sessao;
 END
@@ -112,7 +112,7 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex AS $$
 DECLARE
   v_sessao uuid;
 BEGIN
-  PERFORM set_config('orvex.sessao_registrada', '', false);
+  PERFORM set_config('orvex_sessao.registrada', '', false);
   v_sessao := orvex.registra_sessao();
 
   WITH encerradas AS (

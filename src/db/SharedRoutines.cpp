@@ -118,6 +118,16 @@ QVariant BuscaValor(const QString &table, const QString &column, const QString &
     case QMetaType::Double:
     case QMetaType::Float:
         return numberText(v.toDouble());
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(v.toLongLong());  // a NUMBER(1) comes as an 8-bit integer, not a character
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))

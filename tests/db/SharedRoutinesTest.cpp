@@ -16,14 +16,15 @@ TEST_F(SharedRoutinesTest, BuscaValorGivesTextOrNull)
 {
     db.exec(QStringLiteral(
         "INSERT INTO orvex_ven.entidade (id_entidade, nome, ativa) VALUES (1, 'Inteiro', 1), (2, 'Fração', 0);"
-        "CREATE TABLE orvex.teste_valor (id numeric(10), valor numeric(12,2), nome varchar(20));"
-        "INSERT INTO orvex.teste_valor VALUES (1, 1234567, 'a'), (2, 1234567.89, NULL), (3, -0.5, 'x''y');"
+        "CREATE TABLE orvex.teste_valor (id numeric(10), valor numeric(12,2), nome varchar(20), flag numeric(1));"
+        "INSERT INTO orvex.teste_valor VALUES (1, 1234567, 'a', 1), (2, 1234567.89, NULL, 0), (3, -0.5, 'x''y', NULL);"
         "GRANT SELECT ON orvex.teste_valor TO orvex_user;"));
     const QString t = QStringLiteral("ORVEX.TESTE_VALOR");
     EXPECT_EQ(BuscaValor(t, QStringLiteral("VALOR"), QStringLiteral("ID"), 1), QVariant(QStringLiteral("1234567")));
     EXPECT_EQ(BuscaValor(t, QStringLiteral("VALOR"), QStringLiteral("ID"), 2), QVariant(QStringLiteral("1234567,89")));
     EXPECT_EQ(BuscaValor(t, QStringLiteral("VALOR"), QStringLiteral("ID"), 3), QVariant(QStringLiteral("-0,5")));
     EXPECT_EQ(BuscaValor(t, QStringLiteral("NOME"), QStringLiteral("ID"), 3.0), QVariant(QStringLiteral("x'y")));
+    EXPECT_EQ(BuscaValor(t, QStringLiteral("FLAG"), QStringLiteral("ID"), 1), QVariant(QStringLiteral("1")));  // 8-bit
     const QVariant none = BuscaValor(t, QStringLiteral("NOME"), QStringLiteral("ID"), 99);
     EXPECT_TRUE(none.isNull());
     EXPECT_FALSE(none.isValid());  // Null, not an empty text

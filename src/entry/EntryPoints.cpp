@@ -8,6 +8,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
+#include "framework/PesquisaGlobais.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -42,6 +43,7 @@ void ensureInitialized()
         return;
     Q_ASSERT(QApplication::instance());
     Global_Library = new TGlobal_Library(QCoreApplication::instance());
+    criaPesquisasGlobais();  // TF_PesquisaGlobal7, then TF_PesquisaGlobalXE
     // The short date format "dd/mm/yyyy" and Portuguese texts in Qt's own dialogs.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (!g_qtTranslator) {
@@ -104,6 +106,7 @@ void LibExit()
             F_Telemarketing->close();
             delete F_Telemarketing.data();
         }
+        liberaPesquisasGlobais();  // TF_PesquisaGlobalXE, then TF_PesquisaGlobal7
         if (TGlobal_Library *lib = Global_Library) {
             Global_Library = nullptr;
             delete lib;

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include <QStringList>
+
 #include <QApplication>
 #include <QLibrary>
 #include <QWidget>
@@ -24,9 +26,12 @@ TEST_F(ModuleTest, LoadConnectOpenExitUnloadLeavesNothing)
 
     dbSync(nullptr, nullptr, db.connectionText().toUtf8().constData());
     openDesk(nullptr, false);
-    ASSERT_EQ(QApplication::topLevelWidgets().size(), 1);
-    EXPECT_EQ(QApplication::topLevelWidgets().first()->objectName(), QStringLiteral("F_Telemarketing"));
-    libExit();
+    QStringList shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w->objectName();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("F_Telemarketing")});
+    libExit();  // frees the desk and the global lookup forms
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     EXPECT_TRUE(module.unload());
 }

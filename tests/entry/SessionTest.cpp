@@ -119,7 +119,8 @@ TEST_F(SessionTest, ModalDeskChecksTheClock)
                 << c.name;
         // The modal desk is destroyed before the call returns.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(QApplication::topLevelWidgets().size(), 0) << c.name;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<desk::TF_Telemarketing *>(w), nullptr) << c.name;
     }
 }
 

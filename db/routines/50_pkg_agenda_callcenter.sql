@@ -12,7 +12,13 @@
 --   A  a schedule of the week, today or later, not attended yet
 --   C  no schedule, but today is one of the client's buying days
 --   N  no schedule
--- The first that applies wins, in that order. P_TIPO_VISUALIZACAO chooses
+-- The first that applies wins, in that order, with one exception: a call
+-- without sale followed by a schedule that is still open (the agent promised
+-- to call back) is open work, so that schedule's B or A wins over L.
+-- L and M rows carry the schedule their call attended (date, time, agent and
+-- id; the desk warns that it was attended already), or the call's own start
+-- and agent when the call had no schedule; their DATA_AGENDA is never null,
+-- so the desk can count them on their day. P_TIPO_VISUALIZACAO chooses
 -- which clients the company shows: 'T' every client; 'A' only clients with
 -- something in the week (a schedule, a call, an order) or an overdue schedule,
 -- i.e. no N or C rows. P_MEUS_CLIENTES = 1 keeps the clients whose agent is the
@@ -51,129 +57,164 @@ RETURNS TABLE (
     dias_ultima_compra numeric,
     status varchar,
     meu_cliente numeric)
-LANGUAGE sql STABLE AS $$
-WITH p AS (
-  SELECT orvex.pkg_orvex__get_empresa()::numeric AS empresa,
-         date_trunc('day', orvex.sysdate()) AS hoje,
-         date_trunc('day', COALESCE(p_data_inicio_semana, orvex.sysdate())) - interval '1 day' AS inicio,
-         date_trunc('day', COALESCE(p_data_inicio_semana, orvex.sysdate())) + interval '6 days' AS fim,
-         (SELECT min(r.codigo_representante)
-            FROM orvex_fin.representante r
-            JOIN orvex_rh.funcionario f ON f.id_entidade = r.id_entidade
-           WHERE f.username = orvex.usuario()) AS meu_agente
-),
-cli AS (
-  SELECT c.*,
-         COALESCE(cc.id_agente_vendas,
-                  (SELECT min(cr.codigo_representante) FROM orvex_fin.cliente_representante cr
-                    WHERE cr.codigo_cliente = c.codigo_cliente AND cr.data_exclusao IS NULL)) AS agente
-    FROM orvex_fin.cliente c
-    LEFT JOIN orvex_crm.cliente_callcenter cc ON cc.codigo_cliente = c.codigo_cliente
-),
-atend AS (  -- calls of the week, the last one first, with whether it sold
-  SELECT DISTINCT ON (ac.codigo_cliente)
-         ac.codigo_cliente, ac.inicio_atendimento,
-         EXISTS (SELECT 1 FROM orvex_crm.historico_ocorrencia ho
-                   JOIN orvex_ven.pedido pe ON pe.sequencial_pedido = ho.sequencial_pedido
-                  WHERE ho.id_atendimento_callcenter = ac.id_atendimento_callcenter
-                    AND COALESCE(pe.situacao, 'A') <> 'C') AS vendeu
-    FROM orvex_crm.atendimento_callcenter ac, p
-   WHERE ac.codigo_empresa = p.empresa
-     AND ac.inicio_atendimento >= p.inicio AND ac.inicio_atendimento < p.fim
-   ORDER BY ac.codigo_cliente,
-            (EXISTS (SELECT 1 FROM orvex_crm.historico_ocorrencia ho
-                      WHERE ho.id_atendimento_callcenter = ac.id_atendimento_callcenter
-                        AND ho.sequencial_pedido IS NOT NULL)) DESC,
-            ac.inicio_atendimento DESC
-),
-vendas AS (  -- clients that bought this week, by any channel
-  SELECT DISTINCT pe.codigo_cliente
-    FROM orvex_ven.pedido pe, p
-   WHERE pe.codigo_empresa = p.empresa AND COALESCE(pe.situacao, 'A') <> 'C'
-     AND pe.data_criacao >= p.inicio AND pe.data_criacao < p.fim
-),
-agenda AS (  -- the schedule that matters: an overdue one first, else the next of the week
-  SELECT DISTINCT ON (a.codigo_cliente)
-         a.codigo_cliente, a.id_agenda_callcenter, a.data_agenda, a.id_agente_vendas,
-         a.nome_contato, a.telefone, (a.data_agenda < p.hoje) AS atrasada
-    FROM orvex_crm.agenda_callcenter a, p
-   WHERE a.codigo_empresa = p.empresa
-     AND a.data_agenda < p.fim
-     AND (a.data_agenda < p.hoje OR a.data_agenda >= GREATEST(p.inicio, p.hoje))
-     AND NOT EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x
-                      WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)
-   ORDER BY a.codigo_cliente, (a.data_agenda < p.hoje) DESC, a.data_agenda
-),
-ultima AS (
-  SELECT DISTINCT ON (pe.codigo_cliente)
-         pe.codigo_cliente, pe.data_criacao, pe.codigo_representante
-    FROM orvex_ven.pedido pe, p
-   WHERE pe.codigo_empresa = p.empresa AND COALESCE(pe.situacao, 'A') <> 'C'
-   ORDER BY pe.codigo_cliente, pe.data_criacao DESC, pe.sequencial_pedido DESC
-),
-classificado AS (
-  SELECT cli.*, ag.id_agenda_callcenter AS agenda_id, ag.data_agenda AS agenda_data,
-         ag.id_agente_vendas AS agenda_agente, ag.nome_contato AS agenda_contato,
-         ag.telefone AS agenda_telefone, at.inicio_atendimento,
-         CASE
-           WHEN at.vendeu THEN 'M'
-           WHEN at.codigo_cliente IS NULL AND EXISTS (SELECT 1 FROM vendas v WHERE v.codigo_cliente = cli.codigo_cliente) THEN 'X'
-           WHEN at.codigo_cliente IS NULL AND NULLIF(cli.cgc_matriz, '') IS NOT NULL
-                AND EXISTS (SELECT 1 FROM vendas v JOIN orvex_fin.cliente o ON o.codigo_cliente = v.codigo_cliente
-                             WHERE o.cgc_matriz = cli.cgc_matriz AND o.codigo_cliente <> cli.codigo_cliente) THEN 'Z'
-           WHEN at.codigo_cliente IS NOT NULL THEN 'L'
-           WHEN ag.atrasada THEN 'B'
-           WHEN ag.codigo_cliente IS NOT NULL THEN 'A'
-           WHEN CASE extract(isodow FROM p.hoje)
-                  WHEN 1 THEN cli.compra_seg WHEN 2 THEN cli.compra_ter WHEN 3 THEN cli.compra_qua
-                  WHEN 4 THEN cli.compra_qui WHEN 5 THEN cli.compra_sex WHEN 6 THEN cli.compra_sab
-                  ELSE 0 END = 1 THEN 'C'
-           ELSE 'N'
-         END AS tipo_fila
-    FROM cli CROSS JOIN p
-    LEFT JOIN atend at ON at.codigo_cliente = cli.codigo_cliente
-    LEFT JOIN agenda ag ON ag.codigo_cliente = cli.codigo_cliente
-)
-SELECT k.tipo_fila::varchar,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_data END,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_data
-            WHEN k.tipo_fila IN ('M', 'L') THEN k.inicio_atendimento
-            ELSE p.fim END,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN to_char(k.agenda_data, 'HH24:MI') END::varchar,
-       k.inicio_atendimento,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_agente END,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN ra.nome_fantasia END,
-       CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_id END,
-       k.codigo_cliente,
-       k.nome_fantazia,
-       k.razao_social,
-       k.agente,
-       COALESCE(CASE WHEN k.tipo_fila IN ('A', 'B') THEN NULLIF(k.agenda_contato, '') END, e.contato)::varchar,
-       COALESCE(CASE WHEN k.tipo_fila IN ('A', 'B') THEN NULLIF(k.agenda_telefone, '') END, k.fone, e.fone)::varchar,
-       k.cgc_matriz,
-       k.cgc,
-       k.id_entidade,
-       k.sequencial_regiao_venda,
-       tc.descricao,
-       rv.descricao,
-       COALESCE(ci.descricao, k.cidade)::varchar,
-       k.limite_credito,
-       u.data_criacao,
-       u.codigo_representante,
-       ru.nome_fantasia,
-       (date_trunc('day', p.hoje)::date - date_trunc('day', u.data_criacao)::date)::numeric,
-       (CASE WHEN COALESCE(sc.bloqueia_venda, 0) = 1 THEN 'Bloqueado' ELSE 'Liberado' END)::varchar,
-       (CASE WHEN k.agente IS NOT DISTINCT FROM p.meu_agente AND p.meu_agente IS NOT NULL THEN 1 ELSE 0 END)::numeric
-  FROM classificado k
- CROSS JOIN p
-  LEFT JOIN orvex_ven.entidade e ON e.id_entidade = k.id_entidade
-  LEFT JOIN orvex_fin.representante ra ON ra.codigo_representante = k.agenda_agente
-  LEFT JOIN orvex_fin.tipo_cliente tc ON tc.id_tipo_cliente = k.id_tipo_cliente
-  LEFT JOIN orvex_ven.regiao_venda rv ON rv.sequencial_regiao_venda = k.sequencial_regiao_venda
-  LEFT JOIN orvex_fin.cidade ci ON ci.id_cidade = k.codigo_cidade
-  LEFT JOIN ultima u ON u.codigo_cliente = k.codigo_cliente
-  LEFT JOIN orvex_fin.representante ru ON ru.codigo_representante = u.codigo_representante
-  LEFT JOIN orvex_fin.situacao_cliente sc ON sc.codigo_situacao = k.codigo_situacao
- WHERE (COALESCE(p_meus_clientes, 0) <> 1 OR (k.agente = p.meu_agente))
-   AND (COALESCE(NULLIF(p_tipo_visualizacao, ''), 'T') <> 'A' OR k.tipo_fila NOT IN ('N', 'C'))
+LANGUAGE plpgsql STABLE
+-- An agent waits for this queue: compiling it to machine code costs seconds
+-- (more than running it), so the just-in-time compiler stays off here.
+SET jit = off
+AS $$
+#variable_conflict use_column
+DECLARE
+  v_empresa    numeric   := orvex.pkg_orvex__get_empresa();
+  v_agora      timestamp := orvex.sysdate();
+  v_hoje       timestamp := date_trunc('day', v_agora);
+  v_segunda    timestamp := date_trunc('day', COALESCE(p_data_inicio_semana, v_agora));
+  v_inicio     timestamp := v_segunda - interval '1 day';   -- Sunday
+  v_fim        timestamp := v_segunda + interval '6 days';  -- the next Sunday
+  v_meus       boolean   := COALESCE(p_meus_clientes, 0) = 1;
+  v_ativos     boolean   := COALESCE(NULLIF(p_tipo_visualizacao, ''), 'T') = 'A';
+  v_meu_agente numeric;
+BEGIN
+  SELECT min(r.codigo_representante) INTO v_meu_agente
+    FROM orvex_fin.representante r
+    JOIN orvex_rh.funcionario f ON f.id_entidade = r.id_entidade
+   WHERE f.username = orvex.usuario();
+
+  RETURN QUERY
+  WITH cli AS (
+    SELECT c.*, COALESCE(cc.id_agente_vendas, cr.agente) AS agente
+      FROM orvex_fin.cliente c
+      LEFT JOIN orvex_crm.cliente_callcenter cc ON cc.codigo_cliente = c.codigo_cliente
+      LEFT JOIN (SELECT x.codigo_cliente, min(x.codigo_representante) AS agente
+                   FROM orvex_fin.cliente_representante x
+                  WHERE x.data_exclusao IS NULL
+                  GROUP BY x.codigo_cliente) cr ON cr.codigo_cliente = c.codigo_cliente
+     WHERE NOT v_meus OR COALESCE(cc.id_agente_vendas, cr.agente) = v_meu_agente
+  ),
+  atend AS (  -- calls of the week: one with an order first, then the last one
+    SELECT DISTINCT ON (ac.codigo_cliente)
+           ac.codigo_cliente, ac.inicio_atendimento, ac.id_agenda_callcenter,
+           COALESCE(ag.id_agente_vendas, ac.id_agente_vendas) AS agente_agenda,
+           COALESCE(ag.data_agenda, ac.inicio_atendimento) AS data_agenda,
+           COALESCE(o.vendeu, false) AS vendeu
+      FROM orvex_crm.atendimento_callcenter ac
+      LEFT JOIN orvex_crm.agenda_callcenter ag ON ag.id_agenda_callcenter = ac.id_agenda_callcenter
+      LEFT JOIN LATERAL (
+           SELECT bool_or(ho.sequencial_pedido IS NOT NULL) AS com_pedido,
+                  bool_or(pe.sequencial_pedido IS NOT NULL AND COALESCE(pe.situacao, 'A') <> 'C') AS vendeu
+             FROM orvex_crm.historico_ocorrencia ho
+             LEFT JOIN orvex_ven.pedido pe ON pe.sequencial_pedido = ho.sequencial_pedido
+            WHERE ho.id_atendimento_callcenter = ac.id_atendimento_callcenter) o ON true
+     WHERE ac.codigo_empresa = v_empresa
+       AND ac.inicio_atendimento >= v_inicio AND ac.inicio_atendimento < v_fim
+     ORDER BY ac.codigo_cliente, COALESCE(o.com_pedido, false) DESC, ac.inicio_atendimento DESC
+  ),
+  vendas AS (  -- clients that bought this week, by any channel
+    SELECT DISTINCT pe.codigo_cliente
+      FROM orvex_ven.pedido pe
+     WHERE pe.codigo_empresa = v_empresa AND COALESCE(pe.situacao, 'A') <> 'C'
+       AND pe.data_criacao >= v_inicio AND pe.data_criacao < v_fim
+  ),
+  redes AS (  -- networks (head-office CNPJ) with a store that bought this week
+    SELECT DISTINCT o.cgc_matriz
+      FROM vendas v JOIN orvex_fin.cliente o ON o.codigo_cliente = v.codigo_cliente
+     WHERE NULLIF(o.cgc_matriz, '') IS NOT NULL
+  ),
+  agenda AS (  -- the schedule that matters: an overdue one first, else the next of the week
+    SELECT DISTINCT ON (a.codigo_cliente)
+           a.codigo_cliente, a.id_agenda_callcenter, a.data_agenda, a.id_agente_vendas,
+           a.nome_contato, a.telefone, (a.data_agenda < v_hoje) AS atrasada
+      FROM orvex_crm.agenda_callcenter a
+     WHERE a.codigo_empresa = v_empresa
+       AND a.data_agenda < v_fim
+       AND (a.data_agenda < v_hoje OR a.data_agenda >= GREATEST(v_inicio, v_hoje))
+       AND NOT EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x
+                        WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)
+     ORDER BY a.codigo_cliente, (a.data_agenda < v_hoje) DESC, a.data_agenda
+  ),
+  classificado AS MATERIALIZED (  -- computed once, read by every column below
+    SELECT cli.*, ag.id_agenda_callcenter AS agenda_id, ag.data_agenda AS agenda_data,
+           ag.id_agente_vendas AS agenda_agente, ag.nome_contato AS agenda_contato,
+           ag.telefone AS agenda_telefone, at.inicio_atendimento,
+           at.id_agenda_callcenter AS atendida_id, at.data_agenda AS atendida_data,
+           at.agente_agenda AS atendida_agente,
+           CASE
+             WHEN at.vendeu THEN 'M'
+             WHEN ag.codigo_cliente IS NOT NULL AND ag.data_agenda > at.inicio_atendimento
+               THEN CASE WHEN ag.atrasada THEN 'B' ELSE 'A' END
+             WHEN at.codigo_cliente IS NULL AND ve.codigo_cliente IS NOT NULL THEN 'X'
+             WHEN at.codigo_cliente IS NULL AND rd.cgc_matriz IS NOT NULL THEN 'Z'
+             WHEN at.codigo_cliente IS NOT NULL THEN 'L'
+             WHEN ag.atrasada THEN 'B'
+             WHEN ag.codigo_cliente IS NOT NULL THEN 'A'
+             WHEN CASE extract(isodow FROM v_hoje)
+                    WHEN 1 THEN cli.compra_seg WHEN 2 THEN cli.compra_ter WHEN 3 THEN cli.compra_qua
+                    WHEN 4 THEN cli.compra_qui WHEN 5 THEN cli.compra_sex WHEN 6 THEN cli.compra_sab
+                    ELSE 0 END = 1 THEN 'C'
+             ELSE 'N'
+           END AS tipo_fila
+      FROM cli
+      LEFT JOIN atend at ON at.codigo_cliente = cli.codigo_cliente
+      LEFT JOIN agenda ag ON ag.codigo_cliente = cli.codigo_cliente
+      LEFT JOIN vendas ve ON ve.codigo_cliente = cli.codigo_cliente
+      LEFT JOIN redes rd ON rd.cgc_matriz = NULLIF(cli.cgc_matriz, '')
+  ),
+  fila AS (
+    SELECT k.*,
+           CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_data
+                WHEN k.tipo_fila IN ('M', 'L') THEN k.atendida_data END AS f_data_agenda,
+           CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_agente
+                WHEN k.tipo_fila IN ('M', 'L') THEN k.atendida_agente END AS f_agente_agenda,
+           CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_id
+                WHEN k.tipo_fila IN ('M', 'L') THEN k.atendida_id END AS f_agenda_id
+      FROM classificado k
+     WHERE NOT v_ativos OR k.tipo_fila NOT IN ('N', 'C')
+  )
+  SELECT k.tipo_fila::varchar,
+         k.f_data_agenda::timestamp(0),
+         (CASE WHEN k.tipo_fila IN ('A', 'B') THEN k.agenda_data
+               WHEN k.tipo_fila IN ('M', 'L') THEN k.inicio_atendimento
+               ELSE v_fim END)::timestamp(0),
+         to_char(k.f_data_agenda, 'HH24:MI')::varchar,
+         k.inicio_atendimento::timestamp(0),
+         k.f_agente_agenda::numeric,
+         ra.nome_fantasia::varchar,
+         k.f_agenda_id::numeric,
+         k.codigo_cliente::numeric,
+         k.nome_fantazia::varchar,
+         k.razao_social::varchar,
+         k.agente::numeric,
+         COALESCE(CASE WHEN k.tipo_fila IN ('A', 'B') THEN NULLIF(k.agenda_contato, '') END, e.contato)::varchar,
+         COALESCE(CASE WHEN k.tipo_fila IN ('A', 'B') THEN NULLIF(k.agenda_telefone, '') END, k.fone, e.fone)::varchar,
+         k.cgc_matriz::varchar,
+         k.cgc::varchar,
+         k.id_entidade::numeric,
+         k.sequencial_regiao_venda::numeric,
+         tc.descricao::varchar,
+         rv.descricao::varchar,
+         COALESCE(ci.descricao, k.cidade)::varchar,
+         k.limite_credito::numeric,
+         u.data_criacao::timestamp(0),
+         u.codigo_representante::numeric,
+         ru.nome_fantasia::varchar,
+         (v_hoje::date - date_trunc('day', u.data_criacao)::date)::numeric,
+         (CASE WHEN COALESCE(sc.bloqueia_venda, 0) = 1 THEN 'Bloqueado' ELSE 'Liberado' END)::varchar,
+         (CASE WHEN v_meu_agente IS NOT NULL AND k.agente = v_meu_agente THEN 1 ELSE 0 END)::numeric
+    FROM fila k
+    LEFT JOIN orvex_ven.entidade e ON e.id_entidade = k.id_entidade
+    LEFT JOIN orvex_fin.representante ra ON ra.codigo_representante = k.f_agente_agenda
+    LEFT JOIN orvex_fin.tipo_cliente tc ON tc.id_tipo_cliente = k.id_tipo_cliente
+    LEFT JOIN orvex_ven.regiao_venda rv ON rv.sequencial_regiao_venda = k.sequencial_regiao_venda
+    LEFT JOIN orvex_fin.cidade ci ON ci.id_cidade = k.codigo_cidade
+    -- the last purchase, read through the client's own orders (an index)
+    -- rather than by sorting every order of the company
+    LEFT JOIN LATERAL (
+         SELECT pe.data_criacao, pe.codigo_representante
+           FROM orvex_ven.pedido pe
+          WHERE pe.codigo_cliente = k.codigo_cliente AND pe.codigo_empresa = v_empresa
+            AND COALESCE(pe.situacao, 'A') <> 'C'
+          ORDER BY pe.data_criacao DESC, pe.sequencial_pedido DESC
+          LIMIT 1) u ON true
+    LEFT JOIN orvex_fin.representante ru ON ru.codigo_representante = u.codigo_representante
+    LEFT JOIN orvex_fin.situacao_cliente sc ON sc.codigo_situacao = k.codigo_situacao;
+END
 $$;

@@ -1,18 +1,240 @@
 #include "TF_Telemarketing.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "DadosTelemarketing.h"
+#include "InicioAtendimento.h"
+#include "SemanaTelemarketing.h"
+#include "TF_TelemarketingAtendimento.h"
+#include "TF_TelemarketingSelecionaAgente.h"
+#include "call/TDMTelemarketing.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "db/SharedRoutines.h"
+#include "framework/ActionButton.h"
+#include "framework/DBBandedGrid.h"
+#include "framework/DBLookupComboBox.h"
+#include "framework/Dialogs.h"
+#include "framework/Guard.h"
+#include "framework/Modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableView>
+#include <memory>
 
 namespace orvex::desk {
 
+TF_Telemarketing *F_Telemarketing = nullptr;
+
 TF_Telemarketing::TF_Telemarketing(QWidget *parent)
-    : QDialog(parent)
+    : TCF_Single_Form7(parent)
+    , CDS_Telemarketing(*(m_dados = new DadosTelemarketing(this), &m_dados->CDS_Telemarketing))
+    , CDS_Empresa(m_dados->CDS_Empresa)
+    , Q_parametroCRM(m_dados->Q_parametroCRM)
+    , Q_ValidaUsuario(m_dados->Q_ValidaUsuario)
+    , Q_CardHOJE(m_dados->Q_CardHOJE)
 {
     setObjectName(QStringLiteral("F_Telemarketing"));
     setWindowTitle(QStringLiteral("Telemarketing"));
-    resize(1024, 700);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Telemarketing"), this));
+    resize(1280, 760);
+    criaComponentes();
+    cxGrid2DBBandedTableView1->setDataSet(&CDS_Telemarketing);
+    DBLookupComboBox1->setListSource(&CDS_Empresa, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Razão Social"));
+    ligaEventos();
+
+    // FormCreate: this session's scratch list of the desk starts empty.
+    db::LimpaClausulaIn(91);
+    listaDeComponentesFiltro = {
+        {ckbAgendados->objectName(), ckbAgendados},
+        {ckbAtrasados->objectName(), ckbAtrasados},
+        {ckbSemAgenda->objectName(), ckbSemAgenda},
+        {ckbVendas->objectName(), ckbVendas},
+        {ckbSemVendas->objectName(), ckbSemVendas},
+    };
+    OnClose = [this](CloseAction &) { gravaFiltros(); };
+    F_Telemarketing = this;
+}
+
+TF_Telemarketing::~TF_Telemarketing()
+{
+    if (F_Telemarketing == this)
+        F_Telemarketing = nullptr;
+}
+
+void TF_Telemarketing::FormShow()
+{
+    const DadosTelemarketing::PermissaoCredito credito = m_dados->validaUsuario(db::EmpresaAtual());
+    B_SolicitarCredito->setVisible(credito.mostra);
+    B_SolicitarCredito->setEnabled(credito.habilita);
+
+    MarcaSemEvento(true, ckbMeusClientes);
+    MarcaSemEvento(false, ckbTodos);
+    dataAtual = db::DataHoraServidor().date();
+    diaSemanaAtual = diaDaSemana(dataAtual);
+    PageControl1->setCurrentWidget(TabClientes);
+
+    CDS_Empresa.close();
+    CDS_Empresa.open();
+    const double empresa = db::EmpresaAtual();
+    CDS_Empresa.locate(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    DBLookupComboBox1->setKeyValue(empresa);
+    {
+        const QSignalBlocker bloqueio(ComboBoxPesquisa);
+        ComboBoxPesquisa->setCurrentText(QStringLiteral("Data"));
+    }
+    carregaParametroCallcenter();
+
+    setWindowState(windowState() | Qt::WindowMaximized);
+    restauraFiltros();
+
+    ajustaColunaNome();
+    montaSemana(0);
+    carregaClientes(); // also the counters and today's sales
+    V_SemanaSelecionada = diaSemanaAtual;
+}
+
+void TF_Telemarketing::resizeEvent(QResizeEvent *event)
+{
+    TCF_Single_Form7::resizeEvent(event);
+    guarded([this] { FormResize(); });
+}
+
+void TF_Telemarketing::FormResize()
+{
+    pnlEspacoSemana->setFixedWidth(qMax(0, larguraEspacoSemana(pnlFila->width())));
+}
+
+bool TF_Telemarketing::FormKeyPress(QKeyEvent *event)
+{
+    // The desk never moves the focus on Enter; on "&Clientes" Enter starts
+    // a call, Tab alternates search and queue, Esc goes to the search.
+    if (PageControl1->currentWidget() != TabClientes)
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods != Qt::NoModifier)
+            return false;
+        // One call per key press: a held key's repeats start nothing.
+        if (!event->isAutoRepeat() && B_Iniciar->isEnabled())
+            B_IniciarClick();
+        return true;
+    case Qt::Key_Tab:
+        if (mods != Qt::NoModifier)
+            return false;
+        if (focusWidget() == EditPesquisa || !EditPesquisa->isVisible())
+            cxGrid2DBBandedTableView1->view()->setFocus(Qt::TabFocusReason);
+        else
+            EditPesquisa->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        if (EditPesquisa->isVisible()) {
+            EditPesquisa->setFocus(Qt::OtherFocusReason);
+            EditPesquisa->selectAll();
+        } else {
+            ComboBoxPesquisa->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TF_Telemarketing::permiteFinalizarVendaSemFecharPedido()
+{
+    if (!Q_parametroCRM.isActive())
+        m_dados->abreParametroCRM(empresaSelecionada());
+    return !Q_parametroCRM.isEmpty()
+        && Q_parametroCRM.field(QStringLiteral("PERMITIR_SALVAR_PED_SEM_FECHAR")).asInteger() == 1;
+}
+
+double TF_Telemarketing::F_Busca_Ocorrencia_Cancelamento()
+{
+    if (!Q_parametroCRM.isActive())
+        m_dados->abreParametroCRM(empresaSelecionada());
+    return Q_parametroCRM.isEmpty()
+        ? 0
+        : Q_parametroCRM.field(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO")).asDouble();
+}
+
+double TF_Telemarketing::empresaSelecionada() const
+{
+    const QVariant chave = DBLookupComboBox1->keyValue();
+    return chave.isNull() ? double(db::EmpresaAtual()) : chave.toDouble();
+}
+
+void TF_Telemarketing::B_IniciarClick()
+{
+    // A call screen is modal, but a click or key that arrives while the
+    // checks run must not start a second call.
+    if (m_iniciando)
+        return;
+    const QScopedValueRollback<bool> emCurso(m_iniciando, true);
+
+    DBBandedGrid *grade = cxGrid2DBBandedTableView1;
+    if (!CDS_Telemarketing.isActive() || grade->rowCount() == 0)
+        return;
+    // The row the agent sees: a search may have hidden the cursor's row.
+    if (grade->currentRow() < 0 || CDS_Telemarketing.recNo() != grade->currentRow())
+        CDS_Telemarketing.moveTo(grade->currentRow() >= 0 ? grade->currentRow() : grade->dataSetRow(0));
+
+    const LinhaFila linha = LinhaFila::daFila(CDS_Telemarketing);
+    codigo_cliente = linha.codigoCliente;
+    codigoRepresentante = linha.idAgenteVendas;
+
+    InicioAtendimento inicio;
+    inicio.selecionaAgente = [this](double &agente, QString &nome, double ultimaCompra, double cliente) {
+        auto tela = std::make_unique<TF_TelemarketingSelecionaAgente>(this);
+        bool cancelar = false;
+        tela->selecionarRepresentante(agente, nome, cancelar, ultimaCompra, cliente);
+        return !cancelar;
+    };
+    inicio.buscaCategorias = [](double empresa, double agente, double cliente) {
+        call::TDMTelemarketing modulo;
+        return modulo.buscaCategoriasPedido(empresa, agente, cliente);
+    };
+    InicioAtendimento::Decisao decisao;
+    if (!inicio.verifica(linha, db::EmpresaAtual(), decisao))
+        return;
+    codigoRepresentante = decisao.codigoRepresentante;
+    cgc_matriz = decisao.cgcMatriz;
+    razao_social_cliente = decisao.razaoSocialCliente;
+
+    registraAtendimento(linha.nomeContato, linha.telefone, true, codigoRepresentante, codigo_cliente,
+                        linha.idAgendaCallcenter);
+    carregaClientes();
+}
+
+void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QString &telefone, bool abreTela,
+                                           double agente, double cliente, double idAgendaCallcenter)
+{
+    // The desk's call fields name a call record only once it is committed.
+    const Atendimento atendimento =
+        gravaAtendimento(nomeContato, telefone, agente, cliente, idAgendaCallcenter, db::EmpresaAtual());
+    id_atendimento_callcenter = atendimento.id;
+    inicio_atendimento = atendimento.inicio;
+    if (!abreTela)
+        return;
+    auto tela = std::make_unique<TF_TelemarketingAtendimento>(this);
+    tela->setQueryState(QStringLiteral("Insert"));
+    showModal(tela.get());
+}
+
+void TF_Telemarketing::gravaFiltros()
+{
+    CDS_Telemarketing.close();
+    bool gravou = false;
+    try {
+        gravou = PersisteFiltros(QStringLiteral("E"), this, listaDeComponentesFiltro) == 1;
+    } catch (...) {
+        gravou = false;
+    }
+    if (!gravou)
+        Dialogs::error(QStringLiteral("Erro ao gravar os filtros padrões do Telemarketing"));
 }
 
 } // namespace orvex::desk

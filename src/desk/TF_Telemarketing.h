@@ -1,14 +1,185 @@
 #pragma once
 
-#include <QDialog>
+#include "PainelDia.h"
+#include "framework/FormHelpers.h"
+#include "framework/TCF_Single_Form7.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace orvex {
+class ActionButton;
+class DBBandedGrid;
+class DBLookupComboBox;
+namespace data {
+class DataSet;
+}
+} // namespace orvex
 
 namespace orvex::desk {
 
-// The agent desk: the week's client queue and the agent's own sales.
-class TF_Telemarketing : public QDialog {
+class DadosTelemarketing;
+struct TiposMarcados;
+
+// The agent desk: on "&Clientes" the week's client queue with its day strip,
+// today's counters, type filters and search, and the start of a call; the
+// agent's own sales on "&Minhas Vendas".
+//
+// The queue is loaded on show, on a "Meus Clientes"/"Todos" change, on a week
+// change and after every call; day selection, type filters and the search
+// work on the loaded rows only.
+class TF_Telemarketing : public TCF_Single_Form7 {
     Q_OBJECT
 public:
     explicit TF_Telemarketing(QWidget *parent = nullptr);
+    ~TF_Telemarketing() override;
+
+    // ---- Desk state read by the call screen and the other windows
+    double codigo_cliente = 0;
+    double codigoRepresentante = 0;
+    QString cgc_matriz;
+    QString razao_social_cliente;
+    double id_atendimento_callcenter = 0;
+    QDateTime inicio_atendimento;
+    QDate dataAtual;            // server date, truncated
+    int diaSemanaAtual = 0;     // 1 = Sunday ... 7 = Saturday
+    QDate V_DataInicioSemana;   // Monday of the loaded week
+    int V_SemanaSelecionada = 0;
+    PainelDia *btnSemanaSelecionado = nullptr;
+    CheckBoxList listaDeComponentesFiltro;
+
+    // ---- Datasets
+    data::DataSet &CDS_Telemarketing;
+    data::DataSet &CDS_Empresa;
+    data::DataSet &Q_parametroCRM;
+    data::DataSet &Q_ValidaUsuario;
+    data::DataSet &Q_CardHOJE;
+
+    // PERMITIR_SALVAR_PED_SEM_FECHAR and ID_TIPO_OCORRENCIACANCELAMENTO of the
+    // combo's company (its parameters are read when not open yet).
+    bool permiteFinalizarVendaSemFecharPedido();
+    double F_Busca_Ocorrencia_Cancelamento();
+
+    // ---- Routines of the queue
+    void carregaClientes();
+    // 0: the current week; 1: the next one; -1: the previous one.
+    void montaSemana(int deslocamento);
+    void selecionaDia(PainelDia *painel);
+    void atualizaContadores();
+    void filtraClientes(const QDate &dia);
+    void carregaParametroCallcenter();
+    void atualizaVendasHoje();
+    void ajustaColunaNome();
+    void FormResize();
+
+    // ---- Start of a call
+    void B_IniciarClick();
+    void registraAtendimento(const QString &nomeContato, const QString &telefone, bool abreTela, double agente,
+                             double cliente, double idAgendaCallcenter);
+
+    // ---- Handlers the timers and buttons run (tests call them directly)
+    void btnSemanaAnteriorClick();
+    void btnProximaSemanaClick();
+    void TimerSemanaTimer();
+    void TimerFiltroTimer();
+    // Whether the week buttons accept a click (false during the 800 ms guard).
+    bool semanaLiberada() const { return m_semanaLiberada; }
+    // Weeks away from the current one.
+    int semanaDeslocada() const { return m_semanaDeslocada; }
+    PainelDia *painelDia(int diaSemana) const { return paineisDia[size_t(diaSemana - 1)]; }
+
+    // ---- Components
+    QTabWidget *PageControl1;
+    QWidget *TabClientes;
+    QWidget *TabMinhasVendas;
+    ActionButton *B_Iniciar;
+    ActionButton *B_PerfilCliente;
+    ActionButton *B_SolicitarCredito;
+    QAction *MI_IniciarAtendimento;
+    DBLookupComboBox *DBLookupComboBox1;
+    QCheckBox *ckbMeusClientes;
+    QCheckBox *ckbTodos;
+    QCheckBox *ckbAgendados;
+    QCheckBox *ckbAtrasados;
+    QCheckBox *ckbSemAgenda;
+    QCheckBox *ckbVendas;
+    QCheckBox *ckbSemVendas;
+    QComboBox *ComboBoxPesquisa;
+    QLineEdit *EditPesquisa;
+    QToolButton *SpBVoltar;
+    QToolButton *SpBLimparPesquisa;
+    QWidget *pnlSemana;
+    QWidget *pnlEspacoSemana;
+    QToolButton *btnSemanaAnterior;
+    QToolButton *btnProximaSemana;
+    std::array<PainelDia *, 7> paineisDia{};
+    QLabel *lblAtrasados;
+    QLabel *lblAgendados;
+    QLabel *lblSemVendas;
+    QLabel *lblFaltaAtender;
+    QLabel *lblVendas;
+    QWidget *pnlFila;
+    QStackedWidget *pnlGrid;
+    QLabel *pnlAguarde;
+    DBBandedGrid *cxGrid2DBBandedTableView1;
+    QWidget *pnlLegenda;
+    QTimer *TimerSemana;
+    QTimer *TimerFiltro;
+
+    // Bands of the queue grid.
+    enum Banda { BandaLegenda = 0, BandaAgendamento = 1, BandaAtendimento = 2 };
+
+protected:
+    bool FormKeyPress(QKeyEvent *event) override;
+    void FormShow() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // TF_Telemarketing_Layout.cpp
+    void criaComponentes();
+    QWidget *criaFiltros(QWidget *parent);
+    QWidget *criaPainelContadores(QWidget *parent);
+    QWidget *criaSemana(QWidget *parent);
+    QWidget *criaLegenda(QWidget *parent);
+    void criaGrade(QWidget *parent);
+    void ligaEventos();
+
+    // TF_Telemarketing_Filtros.cpp
+    TiposMarcados tiposMarcados() const;
+    void ckbMeusClientesClick(bool marcado);
+    void ckbTodosClick(bool marcado);
+    void mudaModoClientes();
+    void tipoAgendaClick(QCheckBox *caixa, bool marcado);
+    void ComboBoxPesquisaChange();
+    void EditPesquisaChange(const QString &texto);
+    void aplicaPesquisa();
+    void voltaParaSemanaAtual();
+    void DBLookupComboBox1CloseUp();
+    void painelDiaClick(PainelDia *painel);
+    void restauraFiltros();
+    void gravaFiltros();
+    double empresaSelecionada() const;
+
+    DadosTelemarketing *m_dados;
+    int m_semanaDeslocada = 0;
+    bool m_semanaLiberada = true;
+    QDate m_diaFiltro;
+    bool m_filtroComPesquisa = false;
+    bool m_iniciando = false;
 };
+
+// The open desk, read by the call screen; null while none is open.
+extern TF_Telemarketing *F_Telemarketing;
 
 } // namespace orvex::desk

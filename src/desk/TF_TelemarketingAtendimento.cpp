@@ -1,0 +1,19 @@
+#include "TF_TelemarketingAtendimento.h"
+
+namespace orvex::desk {
+
+TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(QWidget *parent)
+    : TCF_Global_Form7(parent)
+{
+    setObjectName(QStringLiteral("F_TelemarketingAtendimento"));
+    setWindowTitle(QStringLiteral("Atendimento"));
+    resize(1024, 700);
+}
+
+void TF_TelemarketingAtendimento::setQueryState(const QString &state, double sequencialPedido)
+{
+    m_queryState = state;
+    SequencialPedidoEdicao = state == u"Edit" ? sequencialPedido : 0;
+}
+
+} // namespace orvex::desk

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/TCF_Single_Form7.h"
+#include "data/DataSet.h"
+
+#include <QString>
+
+namespace orvex {
+class ActionButton;
+class DBLookupComboBox;
+}
+
+namespace orvex::desk {
+
+// "Selecione o Agente de Vendas": which of the client's agents takes this
+// call (or occurrence, or schedule). Only agents whose entity is active are
+// offered; the logged-in user's own agents first, then the agent of the
+// client's last purchase, then the others.
+class TF_TelemarketingSelecionaAgente : public TCF_Single_Form7 {
+    Q_OBJECT
+public:
+    explicit TF_TelemarketingSelecionaAgente(QWidget *parent = nullptr);
+
+    // codigoRepresentante (in/out) becomes the chosen agent, nomeRepresentante
+    // its name. No candidate: agent 0, a warning, cancelar = true. One: taken
+    // without showing the window. Several: the window is shown with the first
+    // preselected; cancelar tells whether the agent cancelled.
+    void selecionarRepresentante(double &codigoRepresentante, QString &nomeRepresentante, bool &cancelar,
+                                 double codigoAgenteUltimaVenda, double codigoCliente);
+
+    data::DataSet CDS_SelecionaAgente;   // Q_SelecionaAgente / DSP_SelecionaAgente
+    DBLookupComboBox *DBLookupComboBoxSelecionaAgente;
+    ActionButton *B_Ok;
+    ActionButton *B_Cancelar;
+    bool cancelarOperacao = false;
+
+    static const QString SqlSelecionaAgente;
+    static const QString MensagemSemAgente;
+
+protected:
+    bool FormKeyPress(QKeyEvent *event) override;
+};
+
+} // namespace orvex::desk

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ConnectionText.h"
 #include "TGlobal_Library.h"
+#include "db/ModuleSettings.h"
 #include "db/SharedRoutines.h"
 #include "desk/TF_Telemarketing.h"
 #include "framework/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QTimeZone>
 #include <QTranslator>
 #include <memory>
 
@@ -25,13 +27,15 @@ QPointer<desk::TF_Telemarketing> F_Telemarketing;
 QTranslator *g_qtTranslator = nullptr;
 
 // The server and local clocks may differ by at most 0.125 day (3 hours)
-// either way; both are compared as wall-clock times.
+// either way. The server's time is wall-clock time in the business zone, so
+// it is placed in that zone before the instants are compared: an agent whose
+// machine runs in another zone has no clock difference.
 bool clocksAgree(const QDateTime &server, const QDateTime &local)
 {
-    const QDateTime s(server.date(), server.time(), Qt::UTC);
-    const QDateTime l(local.date(), local.time(), Qt::UTC);
+    const QTimeZone business(db::ModuleSettings::timeZone().toUtf8());
+    const QDateTime s(server.date(), server.time(), business.isValid() ? business : QTimeZone::systemTimeZone());
     const qint64 limit = 3LL * 3600 * 1000;
-    const qint64 diff = l.msecsTo(s);
+    const qint64 diff = local.msecsTo(s);
     return diff <= limit && diff >= -limit;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/Modal.h"
 
 #include <QApplication>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace orvex;
@@ -100,9 +101,21 @@ TEST_F(SessionTest, ModalDeskChecksTheClock)
         {"server 3h01 ahead", -(3 * 3600 + 60), false},
         {"server 3h01 behind", 3 * 3600 + 60, false},
     };
+    // An agent machine in another zone (UTC here) on the right time opens the desk.
+    {
+        test::ScriptedDialogs dialogs;
+        entry::setLocalClock([&] { return QDateTime(server.date(), server.time(), QTimeZone("America/Sao_Paulo")).toUTC(); });
+        int shown = 0;
+        setModalHandler([&](QDialog *) { ++shown; return int(QDialog::Rejected); });
+        entry::Ex_F_Telemarketing(true);
+        EXPECT_EQ(shown, 1);
+    }
     for (const auto &c : cases) {
         test::ScriptedDialogs dialogs;
-        entry::setLocalClock([&] { return server.addSecs(c.localOffsetSecs); });
+        // The local clock as an instant; the server's wall clock is business time.
+        entry::setLocalClock([&] {
+            return QDateTime(server.date(), server.time(), QTimeZone("America/Sao_Paulo")).addSecs(c.localOffsetSecs);
+        });
         int shown = 0;
         setModalHandler([&](QDialog *d) {
             EXPECT_NE(qobject_cast<desk::TF_Telemarketing *>(d), nullptr);

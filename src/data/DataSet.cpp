@@ -925,8 +925,25 @@ void DataSet::edit()
     fire(Event::AfterEdit);
 }
 
+namespace {
+std::function<void(DataSet &)> &updateRecordHook()
+{
+    static std::function<void(DataSet &)> hook;
+    return hook;
+}
+} // namespace
+
+void DataSet::setUpdateRecordHook(std::function<void(DataSet &)> hook)
+{
+    updateRecordHook() = std::move(hook);
+}
+
 void DataSet::post()
 {
+    if (!isEditing())
+        return;
+    if (updateRecordHook())
+        updateRecordHook()(*this);
     if (!isEditing())
         return;
     fire(Event::BeforePost);

@@ -131,6 +131,12 @@ public:
 
     void setHandler(Event event, Handler handler);
 
+    // Runs at the start of every post(), before its BeforePost handler, for
+    // every dataset: data-aware controls write the text they still hold, so
+    // a post started from code or a button that never took the focus loses
+    // nothing the user typed. May throw to refuse the post.
+    static void setUpdateRecordHook(std::function<void(DataSet &)> hook);
+
     // Client-side filter: comparisons (= <> < > <= >=), LIKE with % and _,
     // IN (...), IS [NOT] NULL, AND/OR/NOT, parentheses, quoted texts, numbers,
     // dates as quoted 'dd/mm/yyyy'. Parsed when it takes effect (setFiltered

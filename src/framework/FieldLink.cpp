@@ -20,6 +20,12 @@ QMultiHash<const data::DataSet *, FieldLink *> &registry()
 FieldLink::FieldLink(QObject *parent)
     : QObject(parent)
 {
+    // Every post asks the controls bound to its dataset for their pending text.
+    static const bool hooked = [] {
+        data::DataSet::setUpdateRecordHook([](data::DataSet &ds) { FieldLink::updateRecord(&ds); });
+        return true;
+    }();
+    Q_UNUSED(hooked);
 }
 
 FieldLink::~FieldLink()

@@ -94,6 +94,19 @@ TEST_F(DataAwareControlsTest, EditShowsTheFieldAndWritesWhenLeftOrOnEnter)
     EXPECT_EQ(edit->text(), QStringLiteral("80,00"));
 }
 
+TEST_F(DataAwareControlsTest, PostFromCodeTakesTheTextStillInTheEdit)
+{
+    auto *edit = place(new DBEdit);
+    edit->setDataSource(&clientes.dataSet, QStringLiteral("NOME"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Mercado Sol Nascente"));
+    ASSERT_EQ(field("NOME").asString(), QStringLiteral("Mercado Sol")); // still only in the edit
+    clientes.dataSet.post();                                             // the focus never left
+    EXPECT_EQ(clientes.dataSet.state(), State::Browse);
+    EXPECT_EQ(field("NOME").asString(), QStringLiteral("Mercado Sol Nascente"));
+}
+
 TEST_F(DataAwareControlsTest, EditRefusesAValueTheFieldRejectsAndKeepsTheFocus)
 {
     auto *edit = place(new DBEdit);

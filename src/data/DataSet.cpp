@@ -1010,19 +1010,7 @@ void DataSet::cancel()
     d->buffer.clear();
     d->original.clear();
     if (inserting) {
-        const int visPos = visibleOfRow(row);
-        if (signalsAllowed())
-            Q_EMIT rowAboutToBeRemoved(visPos);
-        d->rows.erase(d->rows.begin() + row);
-        if (d->filterActive) {
-            d->visible.erase(d->visible.begin() + visPos);
-            for (int &v : d->visible)
-                if (v > row)
-                    --v;
-        }
-        if (signalsAllowed())
-            Q_EMIT rowRemoved(visPos);
-        d->current = qMin(visPos, d->count() - 1);
+        removeRow(row, visibleOfRow(row));
         d->eof = d->count() == 0;
         if (signalsAllowed())
             Q_EMIT currentChanged(d->current);
@@ -1062,6 +1050,17 @@ void DataSet::deleteRecord()
         }
         Provider::apply(d->connection, Provider::deleteStatement(d->updateTable, columns), true);
     }
+    removeRow(row, visPos);
+    d->eof = d->count() == 0 || visPos >= d->count();
+    d->bof = d->count() == 0;
+    if (signalsAllowed())
+        Q_EMIT currentChanged(d->current);
+    fire(Event::AfterDelete);
+    fire(Event::AfterScroll);
+}
+
+void DataSet::removeRow(int row, int visPos)
+{
     if (signalsAllowed())
         Q_EMIT rowAboutToBeRemoved(visPos);
     d->calcCache.erase(d->rows[size_t(row)].id);
@@ -1075,12 +1074,6 @@ void DataSet::deleteRecord()
     if (signalsAllowed())
         Q_EMIT rowRemoved(visPos);
     d->current = qMin(visPos, d->count() - 1);
-    d->eof = d->count() == 0 || visPos >= d->count();
-    d->bof = d->count() == 0;
-    if (signalsAllowed())
-        Q_EMIT currentChanged(d->current);
-    fire(Event::AfterDelete);
-    fire(Event::AfterScroll);
 }
 
 bool DataSet::isModified() const

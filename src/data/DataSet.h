@@ -202,6 +202,8 @@ private:
     void checkBrowseMode();
     void setCurrent(int visible, bool scrolled);
     void rebuildVisible();
+    // Drops a stored row (and its place among the visible rows) from the cache.
+    void removeRow(int row, int visPos);
     bool acceptRow(int row);
     void applySort();
     void cacheField(int field) const;

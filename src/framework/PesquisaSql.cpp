@@ -111,8 +111,6 @@ QString comparisonText(const QString &op, const QString &value)
     return op + u' ' + quoteLiteral(v) + u' ';
 }
 
-namespace {
-
 bool isNumberType(QMetaType type)
 {
     switch (type.id()) {
@@ -132,6 +130,8 @@ bool isNumberType(QMetaType type)
         return false;
     }
 }
+
+namespace {
 
 bool isDateType(QMetaType type)
 {

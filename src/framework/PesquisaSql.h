@@ -87,6 +87,9 @@ QString resolveColumn(const QString &name, const QStringList &columns);
 // A number as typed: "12", "-3", "12,5", "1.234,5" or "12.5".
 std::optional<double> parseNumber(const QString &text);
 
+// True for the types numeric columns come back as.
+bool isNumberType(QMetaType type);
+
 // The client filter of the all-rows mode for `field`, an operator and the
 // value (already in its letter case): a pattern operator on a number field
 // is an equality with the number, anything else the comparison text. Throws

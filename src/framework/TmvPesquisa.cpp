@@ -20,29 +20,13 @@ namespace orvex {
 
 namespace {
 
-bool isNumberType(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The typed code as a value of the code column's type; null (which finds
 // nothing) when it is not one, or for a column of any other type.
 QVariant keyOf(const QString &text, QMetaType type)
 {
     if (type.id() == QMetaType::QString)
         return text;
-    if (isNumberType(type)) {
+    if (lookup::isNumberType(type)) {
         if (const auto number = lookup::parseNumber(text))
             return *number;
     }

@@ -137,6 +137,17 @@ SELECT setval('orvex_ven.sq_pedido', 100000), setval('orvex_ven.sq_item_pedido',
         q.exec();
         return q.scalar().toString();
     }
+    // Rows inserted, updated or deleted in the ERP schemas by the open
+    // transaction so far (the server's own per-transaction counters).
+    long long escritas()
+    {
+        data::Query q(conn, QStringLiteral(
+                                "SELECT COALESCE(sum(n_tup_ins + n_tup_upd + n_tup_del), 0)::bigint FROM pg_stat_xact_all_tables"
+                                " WHERE schemaname IN ('orvex','orvex_ven','orvex_fin','orvex_fis','orvex_crm','orvex_mat',"
+                                " 'orvex_rh','orvex_pcp')"));
+        q.exec();
+        return q.scalar().toLongLong();
+    }
     // Orders and items as "order/client/origin/situation" and
     // "order/product/quantity" lines, for comparing runs.
     QStringList pedidos()
@@ -314,11 +325,13 @@ TEST_F(OrderRoutinesTest, ValidarPedidoCases)
         data::Transaction t(conn);
         const auto p = preparos.find(c.nome);
         const QString preparo = QString::fromUtf8(p != preparos.end() ? p->second.c_str() : c.preparo);
-        if (!preparo.isEmpty())
+        if (!preparo.isEmpty()) {
             conn.execute(preparo);
-        const QString antes = estado();
+            EXPECT_GT(escritas(), 0);   // the probe sees writes
+        }
+        const long long antes = escritas();
         EXPECT_EQ(validar(conn, c.pedido, c.p2), QString::fromUtf8(c.resposta));
-        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(escritas(), antes);   // the routine wrote nothing
     }
 }
 
@@ -413,7 +426,9 @@ TEST_F(DistribuicaoRedeTest, GeraDoesNothingWithoutADistribution)
 
 TEST_F(DistribuicaoRedeTest, GeraMakesOneOrderPerStoreAndCancelsTheOrigin)
 {
+    const QString inicial = estado();
     gera(2000);
+    EXPECT_NE(estado(), inicial);
     EXPECT_EQ(derivados(), (QStringList{
                                QStringLiteral("601/A/1/0/2/123/4.000/50.0000/U"),
                                QStringLiteral("601/A/1/0/2/456/20.000/30.0000/P"),

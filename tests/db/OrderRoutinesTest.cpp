@@ -280,6 +280,28 @@ TEST_F(OrderRoutinesTest, ValidarPedidoCases)
         {"per-order limit reached exactly", "UPDATE orvex_fin.cliente SET limite_pedido = 500 WHERE codigo_cliente = 500", 1000,
          nenhum, "<null>"},
         {"per-order limit, card", "", 1000, nenhum, "<null>"},
+        // A branch (601) shares its head office's credit and counts the
+        // network's closed orders, the head office's included.
+        {"branch: the network's credit and orders",
+         "UPDATE orvex_ven.pedido SET codigo_cliente = 601 WHERE sequencial_pedido = 1000;"
+         "UPDATE orvex_fin.cliente SET bloqueio_limite = 1 WHERE codigo_cliente = 601;"
+         "UPDATE orvex_fin.cliente SET limite_credito = 10000 WHERE codigo_cliente = 600;"
+         "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, situacao, fechado)"
+         " VALUES (1001, 1, 600, 'A', 1);"
+         "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+         " quantidade, valor_unitario) VALUES (50, 1001, 1, 106, 100);", 1000, nenhum,
+         "Pedido Ultrapassou o limite de Crédito do Cliente !"},
+        {"branch: the head office's per-order limit",
+         "UPDATE orvex_ven.pedido SET codigo_cliente = 601 WHERE sequencial_pedido = 1000;"
+         "UPDATE orvex_fin.cliente SET bloqueio_limite = 1 WHERE codigo_cliente = 601;"
+         "UPDATE orvex_fin.cliente SET limite_pedido = 499 WHERE codigo_cliente = 600;", 1000, nenhum,
+         "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !"},
+        {"a client outside the network does not count its orders",
+         "UPDATE orvex_fin.cliente SET limite_credito = 600 WHERE codigo_cliente = 500;"
+         "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, situacao, fechado)"
+         " VALUES (1001, 1, 602, 'A', 1);"
+         "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+         " quantidade, valor_unitario) VALUES (50, 1001, 1, 106, 100);", 1000, nenhum, "<null>"},
         {"distribution above the item's quantity", "", 1000, nenhum,
          "Operação não permitida! A quantidade total distribuída não pode ultrapassar a quantidade do pedido. Por favor verifique."
          " Produto: 123 - ARROZ"},

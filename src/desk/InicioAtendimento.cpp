@@ -7,8 +7,8 @@
 #include "data/Query.h"
 #include "db/Database.h"
 #include "db/SharedRoutines.h"
-#include "framework/Dialogs.h"
-#include "framework/EAbort.h"
+#include "core/Dialogs.h"
+#include "core/EAbort.h"
 
 namespace orvex::desk {
 
@@ -85,6 +85,7 @@ LinhaFila LinhaFila::daFila(const data::DataSet &fila)
     l.idAgendaCallcenter = numero(fila, "ID_AGENDA_CALLCENTER");
     l.status = texto(fila, "STATUS");
     l.cgcMatriz = texto(fila, "CGC_MATRIZ");
+    l.cgc = texto(fila, "CGC");
     l.nomeFantasia = texto(fila, "NOME_FANTASIA");
     l.nomeContato = texto(fila, "NOME_CONTATO");
     l.telefone = texto(fila, "TELEFONE");

@@ -19,6 +19,7 @@ struct LinhaFila {
     double idAgendaCallcenter = 0;   // 0: the row has no schedule
     QString status;
     QString cgcMatriz;
+    QString cgc;
     QString nomeFantasia;
     QString nomeContato;
     QString telefone;

@@ -3,16 +3,16 @@
 #include "DadosTelemarketing.h"
 #include "InicioAtendimento.h"
 #include "SemanaTelemarketing.h"
-#include "TF_TelemarketingAtendimento.h"
 #include "TF_TelemarketingSelecionaAgente.h"
-#include "call/TDMTelemarketing.h"
+#include "call/TF_TelemarketingAtendimento.h"
+#include "sales/TDMTelemarketing.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "db/SharedRoutines.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
 
@@ -26,8 +26,6 @@
 #include <memory>
 
 namespace orvex::desk {
-
-TF_Telemarketing *F_Telemarketing = nullptr;
 
 TF_Telemarketing::TF_Telemarketing(QWidget *parent)
     : TCF_Single_Form7(parent)
@@ -55,14 +53,9 @@ TF_Telemarketing::TF_Telemarketing(QWidget *parent)
         {ckbSemVendas->objectName(), ckbSemVendas},
     };
     OnClose = [this](CloseAction &) { gravaFiltros(); };
-    F_Telemarketing = this;
 }
 
-TF_Telemarketing::~TF_Telemarketing()
-{
-    if (F_Telemarketing == this)
-        F_Telemarketing = nullptr;
-}
+TF_Telemarketing::~TF_Telemarketing() = default;
 
 void TF_Telemarketing::FormShow()
 {
@@ -161,6 +154,31 @@ double TF_Telemarketing::F_Busca_Ocorrencia_Cancelamento()
         : Q_parametroCRM.field(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO")).asDouble();
 }
 
+sales::ContextoAtendimento TF_Telemarketing::contextoAtendimento()
+{
+    sales::ContextoAtendimento c;
+    c.codigo_cliente = codigo_cliente;
+    c.codigoRepresentante = codigoRepresentante;
+    c.nomeRepresentante = m_nomeRepresentante;
+    c.cgc_matriz = cgc_matriz;
+    c.cgc = m_cgcCliente;
+    c.razao_social_cliente = razao_social_cliente;
+    c.id_atendimento_callcenter = id_atendimento_callcenter;
+    c.inicio_atendimento = inicio_atendimento;
+    // The combo keeps the company list on the selected company's row.
+    c.codigoEmpresa = empresaSelecionada();
+    if (CDS_Empresa.isActive() && !CDS_Empresa.isEmpty()
+        && CDS_Empresa.field(QStringLiteral("CODIGO_EMPRESA")).asDouble() == c.codigoEmpresa)
+        c.descNomeCliente = CDS_Empresa.field(QStringLiteral("DESC_NOME_CLIENTE")).asString();
+    c.cond_pagamento = cond_pagamento;
+    c.tab_preco = tab_preco;
+    c.cat_pedido = cat_pedido;
+    c.permiteFinalizarVendaSemFecharPedido = permiteFinalizarVendaSemFecharPedido();
+    c.idTipoOcorrenciaCancelamento = F_Busca_Ocorrencia_Cancelamento();
+    c.dataAtual = dataAtual;
+    return c;
+}
+
 double TF_Telemarketing::empresaSelecionada() const
 {
     const QVariant chave = DBLookupComboBox1->keyValue();
@@ -194,13 +212,15 @@ void TF_Telemarketing::B_IniciarClick()
         return !cancelar;
     };
     inicio.buscaCategorias = [](double empresa, double agente, double cliente) {
-        call::TDMTelemarketing modulo;
+        sales::TDMTelemarketing modulo;
         return modulo.buscaCategoriasPedido(empresa, agente, cliente);
     };
     InicioAtendimento::Decisao decisao;
     if (!inicio.verifica(linha, db::EmpresaAtual(), decisao))
         return;
     codigoRepresentante = decisao.codigoRepresentante;
+    m_nomeRepresentante = decisao.nomeRepresentante;
+    m_cgcCliente = linha.cgc;
     cgc_matriz = decisao.cgcMatriz;
     razao_social_cliente = decisao.razaoSocialCliente;
 
@@ -219,9 +239,11 @@ void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QSt
     inicio_atendimento = atendimento.inicio;
     if (!abreTela)
         return;
-    auto tela = std::make_unique<TF_TelemarketingAtendimento>(this);
+    auto tela = std::make_unique<call::TF_TelemarketingAtendimento>(contextoAtendimento(), this);
     tela->setQueryState(QStringLiteral("Insert"));
     showModal(tela.get());
+    // The one value the call screen hands back: the agent of the order.
+    codigoRepresentante = tela->contexto().codigoRepresentante;
 }
 
 void TF_Telemarketing::gravaFiltros()

@@ -3,6 +3,7 @@
 #include "PainelDia.h"
 #include "framework/FormHelpers.h"
 #include "framework/TCF_Single_Form7.h"
+#include "sales/ContextoAtendimento.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -45,7 +46,8 @@ public:
     explicit TF_Telemarketing(QWidget *parent = nullptr);
     ~TF_Telemarketing() override;
 
-    // ---- Desk state read by the call screen and the other windows
+    // ---- Desk state. Other screens do not read it: a call screen receives
+    // it as the value of contextoAtendimento().
     double codigo_cliente = 0;
     double codigoRepresentante = 0;
     QString cgc_matriz;
@@ -58,6 +60,11 @@ public:
     int V_SemanaSelecionada = 0;
     PainelDia *btnSemanaSelecionado = nullptr;
     CheckBoxList listaDeComponentesFiltro;
+    // Payment condition, price table and order category of the last order
+    // reopened from "Minhas Vendas" (0 before any); a new call starts with them.
+    double cond_pagamento = 0;
+    double tab_preco = 0;
+    double cat_pedido = 0;
 
     // ---- Datasets
     data::DataSet &CDS_Telemarketing;
@@ -70,6 +77,10 @@ public:
     // combo's company (its parameters are read when not open yet).
     bool permiteFinalizarVendaSemFecharPedido();
     double F_Busca_Ocorrencia_Cancelamento();
+
+    // The call's context from the desk's state, the selected company and its
+    // call-center parameters: what a call screen receives.
+    sales::ContextoAtendimento contextoAtendimento();
 
     // ---- Routines of the queue
     void carregaClientes();
@@ -177,9 +188,9 @@ private:
     QDate m_diaFiltro;
     bool m_filtroComPesquisa = false;
     bool m_iniciando = false;
+    // Of the call being started: the chosen agent's name, the client's CNPJ.
+    QString m_nomeRepresentante;
+    QString m_cgcCliente;
 };
-
-// The open desk, read by the call screen; null while none is open.
-extern TF_Telemarketing *F_Telemarketing;
 
 } // namespace orvex::desk

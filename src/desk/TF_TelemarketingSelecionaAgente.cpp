@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "framework/ActionButton.h"
 #include "framework/DBLookupComboBox.h"
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 #include "framework/Modal.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "db/ModuleSettings.h"
 #include "db/SharedRoutines.h"
 #include "desk/TF_Telemarketing.h"
-#include "framework/Dialogs.h"
+#include "framework/MessageBoxDialogs.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
 #include "framework/PesquisaGlobais.h"
@@ -47,6 +47,7 @@ void ensureInitialized()
         return;
     Q_ASSERT(QApplication::instance());
     Global_Library = new TGlobal_Library(QCoreApplication::instance());
+    MessageBoxDialogs::installStandard();
     criaPesquisasGlobais();  // TF_PesquisaGlobal7, then TF_PesquisaGlobalXE
     // The short date format "dd/mm/yyyy" and Portuguese texts in Qt's own dialogs.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -1,7 +1,7 @@
 #include "Guard.h"
 
-#include "Dialogs.h"
-#include "EAbort.h"
+#include "core/Dialogs.h"
+#include "core/EAbort.h"
 
 #include <QString>
 

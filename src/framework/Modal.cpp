@@ -2,19 +2,11 @@
 
 namespace orvex {
 
-namespace {
-ModalHandler &handler()
-{
-    static ModalHandler h;
-    return h;
-}
-} // namespace
-
 int showModal(QDialog *dialog)
 {
-    if (handler()) {
+    if (const ModalHandler &installed = modalHandler()) {
         // Copy: the handler may install another one while it runs.
-        ModalHandler h = handler();
+        ModalHandler h = installed;
         dialog->setModal(true);
         dialog->show();
         const int r = h(dialog);
@@ -22,11 +14,6 @@ int showModal(QDialog *dialog)
         return r;
     }
     return dialog->exec();
-}
-
-void setModalHandler(ModalHandler h)
-{
-    handler() = std::move(h);
 }
 
 } // namespace orvex

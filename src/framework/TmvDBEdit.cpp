@@ -1,6 +1,6 @@
 #include "TmvDBEdit.h"
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "Guard.h"
 #include "Validacao.h"
 

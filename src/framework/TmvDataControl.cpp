@@ -1,6 +1,6 @@
 #include "TmvDataControl.h"
 
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "FieldLink.h"
 #include "Modal.h"
 #include "data/Connection.h"

@@ -1,7 +1,7 @@
 #include "TmvPesquisa.h"
 
 #include "DBEdit.h"
-#include "Dialogs.h"
+#include "core/Dialogs.h"
 #include "Guard.h"
 #include "TF_PesquisaGlobal_mv.h"
 #include "data/DataSet.h"

@@ -2,14 +2,15 @@
 // and the schedules it clears.
 #include "DeskFixture.h"
 
+#include "call/TF_TelemarketingAtendimento.h"
+
 #include "data/DataSet.h"
 #include "desk/InicioAtendimento.h"
 #include "desk/TF_Telemarketing.h"
-#include "desk/TF_TelemarketingAtendimento.h"
 #include "desk/TF_TelemarketingSelecionaAgente.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
-#include "framework/EAbort.h"
+#include "core/EAbort.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +24,7 @@ namespace {
 
 using desk::InicioAtendimento;
 using desk::TF_Telemarketing;
-using desk::TF_TelemarketingAtendimento;
+using call::TF_TelemarketingAtendimento;
 
 class Iniciar : public DeskTest {
 protected:
@@ -33,7 +34,7 @@ protected:
         setModalHandler([this](QDialog *w) {
             if (auto *tela = qobject_cast<TF_TelemarketingAtendimento *>(w)) {
                 telas << tela->queryState();
-                atendimentoNaTela = desk ? desk->id_atendimento_callcenter : 0;
+                contexto = tela->contexto();
                 return int(QDialog::Rejected);
             }
             if (agenteHandler)
@@ -56,7 +57,7 @@ protected:
 
     std::unique_ptr<TF_Telemarketing> desk;
     QStringList telas;
-    double atendimentoNaTela = 0;
+    sales::ContextoAtendimento contexto;  // what the last call screen received
     std::function<int(QDialog *)> agenteHandler;
 };
 
@@ -133,8 +134,19 @@ INSERT INTO orvex_crm.atendimento_callcenter (id_atendimento_callcenter, codigo_
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(id_agenda_callcenter::text, ',' ORDER BY 1)"
                                        " FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter >= 920 OR id_agenda_callcenter = 902")),
               u"902,921,922,923,924");
-    // The desk names the record only once it is written, and reloads afterwards.
-    EXPECT_EQ(atendimentoNaTela, 1001);
+    // The desk names the record only once it is written, and hands the call
+    // screen the call's context.
+    EXPECT_EQ(contexto.id_atendimento_callcenter, 1001);
+    EXPECT_EQ(contexto.inicio_atendimento, QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    EXPECT_EQ(contexto.codigo_cliente, 502);
+    EXPECT_EQ(contexto.codigoRepresentante, 7);
+    EXPECT_EQ(contexto.razao_social_cliente, u"Atrasado");
+    EXPECT_EQ(contexto.cgc, u"00000000000502");
+    EXPECT_EQ(contexto.codigoEmpresa, 1);
+    EXPECT_EQ(contexto.descNomeCliente, u"Nome Fantasia");
+    EXPECT_TRUE(contexto.permiteFinalizarVendaSemFecharPedido);
+    EXPECT_EQ(contexto.idTipoOcorrenciaCancelamento, 8);
+    EXPECT_EQ(contexto.dataAtual, QDate(2024, 5, 15));
     EXPECT_EQ(desk->inicio_atendimento, QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
     EXPECT_EQ(desk->codigoRepresentante, 7);
     EXPECT_EQ(desk->razao_social_cliente, u"Atrasado");

@@ -327,7 +327,10 @@ TEST_F(Desk, CallCenterParametersOfTheCompany)
     auto d = abre();
     EXPECT_TRUE(d->permiteFinalizarVendaSemFecharPedido());
     EXPECT_EQ(d->F_Busca_Ocorrencia_Cancelamento(), 8);
-    EXPECT_EQ(desk::F_Telemarketing, d.get());
+    const sales::ContextoAtendimento contexto = d->contextoAtendimento();
+    EXPECT_TRUE(contexto.permiteFinalizarVendaSemFecharPedido);
+    EXPECT_EQ(contexto.idTipoOcorrenciaCancelamento, 8);
+    EXPECT_EQ(contexto.codigoEmpresa, 1);
     d->close();
 }
 

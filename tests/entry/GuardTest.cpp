@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
-#include "framework/EAbort.h"
+#include "core/EAbort.h"
 #include "framework/Guard.h"
+#include "framework/MessageBoxDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QList>
 #include <QQueue>

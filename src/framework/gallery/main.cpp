@@ -10,6 +10,7 @@
 #include "framework/DBLabel.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/DBMemo.h"
+#include "framework/MessageBoxDialogs.h"
 #include "framework/Modal.h"
 #include "framework/TCF_Single_Form7.h"
 
@@ -226,6 +227,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    MessageBoxDialogs::installStandard();
     QString screenshot;
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--screenshot")));

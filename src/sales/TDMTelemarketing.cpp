@@ -5,12 +5,12 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "db/Database.h"
-#include "framework/Dialogs.h"
-#include "framework/EAbort.h"
+#include "core/Dialogs.h"
+#include "core/EAbort.h"
 
 #include <QRegularExpression>
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -260,4 +260,4 @@ void TDMTelemarketing::deleteRecord(data::DataSet &dataSet)
     }
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -6,7 +6,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -458,4 +458,4 @@ void TDMTelemarketing::Q_ClausulaInGraficos()
     });
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -6,7 +6,7 @@
 #include "data/Provider.h"
 #include "db/SharedRoutines.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -233,4 +233,4 @@ void TDMTelemarketing::setUpItens()
     Q_ValorTotalPedido.setSql(SqlValorTotalPedido);
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -5,13 +5,13 @@
 
 #include "data/Field.h"
 #include "data/Query.h"
-#include "framework/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QSet>
 #include <cmath>
 #include <stdexcept>
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -344,4 +344,4 @@ QString TDMTelemarketing::retornaPedidosCortesPromocao()
     return produtos.join(QStringLiteral(" , "));
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -1,9 +1,10 @@
 #include "TF_TelemarketingAtendimento.h"
 
-namespace orvex::desk {
+namespace orvex::call {
 
-TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(QWidget *parent)
+TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAtendimento &contexto, QWidget *parent)
     : TCF_Global_Form7(parent)
+    , m_contexto(contexto)
 {
     setObjectName(QStringLiteral("F_TelemarketingAtendimento"));
     setWindowTitle(QStringLiteral("Atendimento"));
@@ -16,4 +17,4 @@ void TF_TelemarketingAtendimento::setQueryState(const QString &state, double seq
     SequencialPedidoEdicao = state == u"Edit" ? sequencialPedido : 0;
 }
 
-} // namespace orvex::desk
+} // namespace orvex::call

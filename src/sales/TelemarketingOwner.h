@@ -4,7 +4,7 @@ namespace orvex::data {
 class DataSet;
 }
 
-namespace orvex::call {
+namespace orvex::sales {
 
 // The screen that created a telemarketing data module. The module forwards
 // to it the dataset events that carry the screen's own rules, and only the
@@ -46,4 +46,4 @@ public:
     virtual double sequencialPedidoSelecionado() const { return 0; }
 };
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -176,7 +176,7 @@ QList<DataSetCase> casos()
     };
 }
 
-data::DataSet *porNome(call::TDMTelemarketing &dm, const QString &name)
+data::DataSet *porNome(sales::TDMTelemarketing &dm, const QString &name)
 {
     for (data::DataSet *ds : dm.dataSets())
         if (ds->objectName() == name)
@@ -186,7 +186,7 @@ data::DataSet *porNome(call::TDMTelemarketing &dm, const QString &name)
 
 // Opens every dataset of `dm` with the client, agent and company given, and
 // the lists built at run time through their routines. Returns what failed.
-QStringList abreTodos(call::TDMTelemarketing &dm, double cliente, double representante, double empresa)
+QStringList abreTodos(sales::TDMTelemarketing &dm, double cliente, double representante, double empresa)
 {
     QStringList falhas;
     for (const DataSetCase &caso : casos()) {
@@ -211,7 +211,7 @@ QStringList abreTodos(call::TDMTelemarketing &dm, double cliente, double represe
                 if (!ds->findField(col))
                     falhas << QStringLiteral("%1: sem a coluna %2").arg(ds->objectName(), col);
         } catch (const std::exception &e) {
-            falhas << QStringLiteral("%1: %2").arg(ds->objectName(), call::TDMTelemarketing::mensagemErro(e));
+            falhas << QStringLiteral("%1: %2").arg(ds->objectName(), sales::TDMTelemarketing::mensagemErro(e));
         }
     }
     try {
@@ -221,7 +221,7 @@ QStringList abreTodos(call::TDMTelemarketing &dm, double cliente, double represe
             if (!dm.cds_tabelapreco.findField(QString::fromLatin1(col)))
                 falhas << QStringLiteral("cds_tabelapreco: sem a coluna %1").arg(QString::fromLatin1(col));
     } catch (const std::exception &e) {
-        falhas << QStringLiteral("cds_tabelapreco: %1").arg(call::TDMTelemarketing::mensagemErro(e));
+        falhas << QStringLiteral("cds_tabelapreco: %1").arg(sales::TDMTelemarketing::mensagemErro(e));
     }
     return falhas;
 }
@@ -280,7 +280,7 @@ TEST(TDMTelemarketingDemoTest, EveryDataSetOpensOnTheDemoDatabase)
     conn.open();
     db::setConnection(&conn);
     {
-        call::TDMTelemarketing dm(nullptr, conn);
+        sales::TDMTelemarketing dm(nullptr, conn);
         db::InsereClausulaIn(1, partes[0].toDouble());
         EXPECT_EQ(abreTodos(dm, partes[0].toDouble(), partes[1].toDouble(), empresa.toDouble()), QStringList());
     }

@@ -3,7 +3,7 @@
 
 #include "data/Field.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -101,4 +101,4 @@ void TDMTelemarketing::setUpDistribuicao()
     Q_LocalizaColuna.setSql(sqlLocalizaColuna());
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -158,11 +158,11 @@ INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
   (11, 1, 1, 1), (21, 2, 2, 1), (22, 2, 1, 1), (31, 3, 3, 1), (41, 4, 3, 1);
 )SQL"));
     dm->ConsultaTabelaPreco(500, 7, 0, 1, 0);
-    EXPECT_EQ(dm->retornaListaProdutos(call::fpJaComprados), QStringLiteral("1, 2"));
+    EXPECT_EQ(dm->retornaListaProdutos(sales::fpJaComprados), QStringLiteral("1, 2"));
     // Only the orders of the purchase list.
     abre(dm->CDS_UltimasCompras, {{QStringLiteral("CODIGO_CLIENTE"), 500.0}, {QStringLiteral("QTD"), 1},
                                   {QStringLiteral("SEQUENCIAL_PEDIDO"), 1.0}});
-    EXPECT_EQ(dm->retornaListaProdutos(call::fpUltimasCompras), QStringLiteral("1"));
+    EXPECT_EQ(dm->retornaListaProdutos(sales::fpUltimasCompras), QStringLiteral("1"));
 }
 
 TEST_F(TDMTelemarketingRotinasTest, RetornaPedidosCortesPromocao)

@@ -4,7 +4,7 @@
 
 #include "data/Field.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -318,4 +318,4 @@ void TDMTelemarketing::setUpLookups()
     });
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -4,7 +4,7 @@
 
 #include "data/Field.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -119,4 +119,4 @@ void TDMTelemarketing::setUpPedido()
     });
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -2,8 +2,8 @@
 
 #include "ConnectedTest.h"
 #include "ScriptedDialogs.h"
-#include "call/TDMTelemarketing.h"
-#include "call/TelemarketingOwner.h"
+#include "sales/TDMTelemarketing.h"
+#include "sales/TelemarketingOwner.h"
 #include "data/Field.h"
 
 #include <QDateTime>
@@ -13,7 +13,7 @@
 namespace orvex::test {
 
 // An owner of a given kind that records which of its handlers ran.
-class FakeOwner : public call::TelemarketingOwner {
+class FakeOwner : public sales::TelemarketingOwner {
 public:
     explicit FakeOwner(Kind kind) : m_kind(kind) {}
     Kind ownerKind() const override { return m_kind; }
@@ -97,7 +97,7 @@ VALUES (1, 'Boleto', 'BO'), (2, 'Cartao', 'CT'), (9, 'Carteira', 'DI');
 INSERT INTO orvex_ven.categoria_pedido (sequencial_categoria_pedido, descricao) VALUES (1, 'Venda');
 INSERT INTO orvex_ven.categoria_pedido_representante VALUES (1, 7, 1);
 )SQL"));
-        dm = std::make_unique<call::TDMTelemarketing>(&owner, conn);
+        dm = std::make_unique<sales::TDMTelemarketing>(&owner, conn);
     }
     void TearDown() override
     {
@@ -114,8 +114,8 @@ INSERT INTO orvex_ven.categoria_pedido_representante VALUES (1, 7, 1);
         ds.open();
     }
 
-    FakeOwner owner{call::TelemarketingOwner::Kind::Atendimento};
-    std::unique_ptr<call::TDMTelemarketing> dm;
+    FakeOwner owner{sales::TelemarketingOwner::Kind::Atendimento};
+    std::unique_ptr<sales::TDMTelemarketing> dm;
 };
 
 } // namespace orvex::test

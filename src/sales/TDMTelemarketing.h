@@ -13,7 +13,7 @@ namespace orvex::data {
 class Connection;
 }
 
-namespace orvex::call {
+namespace orvex::sales {
 
 // Product filters of the price list.
 enum TFiltroProduto { fpPedidoAtual = 0, fpUltimasCompras = 1, fpJaComprados = 2, fpNuncaComprados = 3 };
@@ -197,4 +197,4 @@ private:
 TDMTelemarketing *DMTelemarketing();
 void setDMTelemarketing(TDMTelemarketing *module);
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -5,7 +5,7 @@
 
 #include "data/Field.h"
 
-namespace orvex::call {
+namespace orvex::sales {
 
 namespace {
 
@@ -250,4 +250,4 @@ void TDMTelemarketing::setUpPrecos()
     Q_Disponibilidade.setSql(SqlDisponibilidade);
 }
 
-} // namespace orvex::call
+} // namespace orvex::sales

@@ -1,13 +1,13 @@
 #include "CallFixture.h"
 
 #include "data/Query.h"
-#include "framework/EAbort.h"
+#include "core/EAbort.h"
 
 #include <gtest/gtest.h>
 
 using namespace orvex;
 using namespace orvex::test;
-using Kind = call::TelemarketingOwner::Kind;
+using Kind = sales::TelemarketingOwner::Kind;
 
 namespace {
 
@@ -27,7 +27,7 @@ INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
 VALUES (9001, 900, 2, 3, 'U', 30, 30), (9002, 900, 1, 5, 'P', 20, 20);
 )SQL"));
     }
-    void abrePedido(call::TDMTelemarketing &m)
+    void abrePedido(sales::TDMTelemarketing &m)
     {
         abre(m.CDS_Pedido, {{QStringLiteral("CODIGO_CLIENTE"), 500.0}, {QStringLiteral("CODIGO_EMPRESA"), 1.0},
                             {QStringLiteral("SEQUENCIAL_PEDIDO"), 900.0}});
@@ -113,7 +113,7 @@ TEST_F(TDMTelemarketingPedidoTest, AProfileItemTakesTheProfilesSelectedOrder)
 {
     FakeOwner perfil(Kind::PerfilCliente);
     perfil.pedidoSelecionado = 900;
-    call::TDMTelemarketing m(&perfil, conn);
+    sales::TDMTelemarketing m(&perfil, conn);
     abre(m.CDS_ItemPedidoEdicao, {{QStringLiteral("SEQUENCIAL_PEDIDO"), 900.0}});
     m.CDS_ItemPedidoEdicao.append();
     EXPECT_DOUBLE_EQ(m.CDS_ItemPedidoEdicao.field(QStringLiteral("SEQUENCIAL_PEDIDO")).asDouble(), 900);
@@ -132,7 +132,7 @@ TEST_F(TDMTelemarketingPedidoTest, CreatingAndDestroyingAModuleEmptiesOnlyThisSe
     EXPECT_EQ(db.scalar(conta), QStringLiteral("2"));
 
     {
-        call::TDMTelemarketing segunda(nullptr, conn); // e.g. the queue's category check
+        sales::TDMTelemarketing segunda(nullptr, conn); // e.g. the queue's category check
         EXPECT_EQ(db.scalar(conta), QStringLiteral("1"));
         data::Query q(conn, QStringLiteral("SELECT count(*) FROM orvex_crm.temp_item_pedido"));
         q.exec();
@@ -147,18 +147,18 @@ TEST_F(TDMTelemarketingPedidoTest, CreatingAndDestroyingAModuleEmptiesOnlyThisSe
 
 TEST_F(TDMTelemarketingPedidoTest, TheSharedReferenceNeverNamesAFreedModule)
 {
-    auto m = std::make_unique<call::TDMTelemarketing>(nullptr, conn);
-    call::setDMTelemarketing(m.get());
-    EXPECT_EQ(call::DMTelemarketing(), m.get());
-    call::setDMTelemarketing(nullptr); // the creator clears it first
+    auto m = std::make_unique<sales::TDMTelemarketing>(nullptr, conn);
+    sales::setDMTelemarketing(m.get());
+    EXPECT_EQ(sales::DMTelemarketing(), m.get());
+    sales::setDMTelemarketing(nullptr); // the creator clears it first
     m.reset();
-    EXPECT_EQ(call::DMTelemarketing(), nullptr);
+    EXPECT_EQ(sales::DMTelemarketing(), nullptr);
 
     // A creator that forgets: the instance clears it as it goes.
-    m = std::make_unique<call::TDMTelemarketing>(nullptr, conn);
-    call::setDMTelemarketing(m.get());
+    m = std::make_unique<sales::TDMTelemarketing>(nullptr, conn);
+    sales::setDMTelemarketing(m.get());
     m.reset();
-    EXPECT_EQ(call::DMTelemarketing(), nullptr);
+    EXPECT_EQ(sales::DMTelemarketing(), nullptr);
 }
 
 // Which owner kind receives each forwarded event.
@@ -178,7 +178,7 @@ TEST_F(TDMTelemarketingPedidoTest, EventsReachOnlyTheOwnerKindsTheyAreMeantFor)
     for (const Kind kind : {Kind::Atendimento, Kind::PerfilCliente, Kind::Outro}) {
         SCOPED_TRACE(int(kind));
         FakeOwner dono(kind);
-        call::TDMTelemarketing m(&dono, conn);
+        sales::TDMTelemarketing m(&dono, conn);
         const QList<QPair<QString, QVariant>> cliente = {{QStringLiteral("CODIGO_CLIENTE"), 500.0},
                                                          {QStringLiteral("CODIGO_EMPRESA"), 1.0}};
         // Call-screen events.

@@ -1,0 +1,23 @@
+#include "Modal.h"
+
+namespace orvex {
+
+namespace {
+ModalHandler &handler()
+{
+    static ModalHandler h;
+    return h;
+}
+} // namespace
+
+void setModalHandler(ModalHandler h)
+{
+    handler() = std::move(h);
+}
+
+const ModalHandler &modalHandler()
+{
+    return handler();
+}
+
+} // namespace orvex

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+class QDialog;
+
+namespace orvex {
+
+// The modal-show hook. Every modal show of the module goes through one
+// function of the widget tier (framework/Modal.h: showModal); a test installs
+// a handler here that receives the window and acts on it through its real
+// paths (buttons, done(), close requests) and returns the result the window
+// ended with. Without a handler the window runs its own event loop.
+// Only the window's type is named here: nothing below the widget tier
+// creates or shows windows.
+using ModalHandler = std::function<int(QDialog *)>;
+void setModalHandler(ModalHandler handler);
+// The installed handler (empty when none).
+const ModalHandler &modalHandler();
+
+} // namespace orvex

@@ -81,7 +81,6 @@ public:
     void carregaParametroCallcenter();
     void atualizaVendasHoje();
     void ajustaColunaNome();
-    void FormResize();
 
     // ---- Start of a call
     void B_IniciarClick();
@@ -143,7 +142,6 @@ public:
 protected:
     bool FormKeyPress(QKeyEvent *event) override;
     void FormShow() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // TF_Telemarketing_Layout.cpp

@@ -107,13 +107,13 @@ TEST_F(DeskLayout, QueueLoadsAndCompanyChangesShowTheBusyPointer)
     ASSERT_FALSE(ponteiro().has_value());
 
     std::optional<Qt::CursorShape> naFila;
-    d.CDS_Telemarketing.setHandler(data::DataSet::Event::AfterOpen, [&](data::DataSet &) { naFila = ponteiro(); });
+    d.CDS_Telemarketing.setHandler(data::DataSet::Event::BeforeOpen, [&](data::DataSet &) { naFila = ponteiro(); });
     d.btnProximaSemanaClick();
     EXPECT_EQ(naFila, Qt::WaitCursor);
     EXPECT_FALSE(ponteiro().has_value());
 
     std::optional<Qt::CursorShape> noParametro;
-    d.Q_parametroCRM.setHandler(data::DataSet::Event::AfterOpen, [&](data::DataSet &) { noParametro = ponteiro(); });
+    d.Q_parametroCRM.setHandler(data::DataSet::Event::BeforeOpen, [&](data::DataSet &) { noParametro = ponteiro(); });
     d.DBLookupComboBox1->setCurrentIndex(1);
     emit d.DBLookupComboBox1->activated(1);
     EXPECT_EQ(noParametro, Qt::WaitCursor);

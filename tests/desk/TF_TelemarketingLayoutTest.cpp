@@ -25,6 +25,12 @@ using desk::TF_Telemarketing;
 
 class DeskLayout : public DeskTest {
 protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        QApplication::processEvents(); // what earlier work left for the event loop
+    }
+
     // The pointer shape the application shows over its windows now.
     static std::optional<Qt::CursorShape> ponteiro()
     {

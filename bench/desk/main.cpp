@@ -89,8 +89,6 @@ int main(int argc, char **argv)
         desk.setWindowState(Qt::WindowNoState);
         desk.resize(1440, 860);
         QApplication::processEvents();
-        desk.FormResize();
-        QApplication::processEvents();
         const bool ok = desk.grab().save(arquivo);
         desk.close();
         std::printf("%s %s\n", ok ? "saved" : "could not save", qPrintable(arquivo));

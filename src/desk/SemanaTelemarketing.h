@@ -16,8 +16,8 @@ std::array<QDate, 7> datasDaSemana(const QDate &hoje, int semanas);
 QDate dataNenhumDia();          // 01/01/1800, after a week change
 QDate dataSemanaSemDia();       // 01/01/1900, a later week after its counts
 
-// Width of the spacer that keeps the right-aligned week strip centred in a
-// queue area of `larguraArea` pixels (the strip itself takes 866).
+// Width of the gap on each side of the day panels when the week strip is
+// centred in a queue area of `larguraArea` pixels (the strip takes 866).
 int larguraEspacoSemana(int larguraArea);
 
 } // namespace orvex::desk

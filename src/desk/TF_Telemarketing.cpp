@@ -10,6 +10,7 @@
 #include "data/Field.h"
 #include "db/SharedRoutines.h"
 #include "framework/ActionButton.h"
+#include "framework/BusyCursor.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
 #include "core/Dialogs.h"
@@ -87,17 +88,6 @@ void TF_Telemarketing::FormShow()
     montaSemana(0);
     carregaClientes(); // also the counters and today's sales
     V_SemanaSelecionada = diaSemanaAtual;
-}
-
-void TF_Telemarketing::resizeEvent(QResizeEvent *event)
-{
-    TCF_Single_Form7::resizeEvent(event);
-    guarded([this] { FormResize(); });
-}
-
-void TF_Telemarketing::FormResize()
-{
-    pnlEspacoSemana->setFixedWidth(qMax(0, larguraEspacoSemana(pnlFila->width())));
 }
 
 bool TF_Telemarketing::FormKeyPress(QKeyEvent *event)
@@ -196,6 +186,10 @@ void TF_Telemarketing::B_IniciarClick()
     DBBandedGrid *grade = cxGrid2DBBandedTableView1;
     if (!CDS_Telemarketing.isActive() || grade->rowCount() == 0)
         return;
+    // The checks and the call screen's own loading can take a while; the
+    // first window on the way (a message, the agent choice, the call screen)
+    // brings the ordinary pointer back.
+    BusyCursor::untilIdle();
     // The row the agent sees: a search may have hidden the cursor's row.
     if (grade->currentRow() < 0 || CDS_Telemarketing.recNo() != grade->currentRow())
         CDS_Telemarketing.moveTo(grade->currentRow() >= 0 ? grade->currentRow() : grade->dataSetRow(0));

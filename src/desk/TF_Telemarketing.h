@@ -92,7 +92,6 @@ public:
     void carregaParametroCallcenter();
     void atualizaVendasHoje();
     void ajustaColunaNome();
-    void FormResize();
 
     // ---- Start of a call
     void B_IniciarClick();
@@ -154,7 +153,6 @@ public:
 protected:
     bool FormKeyPress(QKeyEvent *event) override;
     void FormShow() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // TF_Telemarketing_Layout.cpp

@@ -5,6 +5,7 @@
 #include "FiltroClientes.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "framework/BusyCursor.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
 
@@ -127,6 +128,7 @@ void TF_Telemarketing::aplicaPesquisa()
 
 void TF_Telemarketing::DBLookupComboBox1CloseUp()
 {
+    const BusyCursor ocupado;
     carregaParametroCallcenter();
     // Without "Todos" for the new company the queue must be the agent's own.
     const int carregado = m_dados->meusClientesCarregado();

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,15 +154,18 @@ QWidget *TF_Telemarketing::criaFiltros(QWidget *parent)
     linha1->addWidget(new QLabel(QStringLiteral("Empresa:"), painel));
     DBLookupComboBox1 = new DBLookupComboBox(painel);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    // Company names are long: the combo takes the row's spare width, and its
+    // tool tip shows the whole name when even that cuts it.
     DBLookupComboBox1->setMinimumWidth(260);
-    linha1->addWidget(DBLookupComboBox1);
+    DBLookupComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    DBLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    linha1->addWidget(DBLookupComboBox1, 1);
     ckbMeusClientes = caixa(QStringLiteral("ckbMeusClientes"), QStringLiteral("Meus Clientes"), painel);
     ckbTodos = caixa(QStringLiteral("ckbTodos"), QStringLiteral("Todos"), painel);
     ckbTodos->setChecked(false);
     linha1->addSpacing(12);
     linha1->addWidget(ckbMeusClientes);
     linha1->addWidget(ckbTodos);
-    linha1->addStretch(1);
     grade->addLayout(linha1);
 
     auto *tipos = new QGroupBox(QStringLiteral("Exibir"), painel);
@@ -229,11 +233,13 @@ QWidget *TF_Telemarketing::criaSemana(QWidget *parent)
     btnProximaSemana = botao(QStringLiteral("btnProximaSemana"), QStringLiteral(">"), QStringLiteral("Próxima semana"), pnlSemana);
     btnSemanaAnterior->setFixedSize(20, 64);
     btnProximaSemana->setFixedSize(20, 64);
+    // The days sit between two equal stretches, so the strip is centred in
+    // the queue area from the first frame and at every width after it.
     pnlEspacoSemana = new QWidget(pnlSemana);
     pnlEspacoSemana->setObjectName(QStringLiteral("pnlEspacoSemana"));
-    pnlEspacoSemana->setFixedWidth(0);
+    pnlEspacoSemana->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     l->addWidget(btnSemanaAnterior);
-    l->addWidget(pnlEspacoSemana);
+    l->addWidget(pnlEspacoSemana, 1);
     static const char *const nomes[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
     for (int k = 1; k <= 7; ++k) {
         auto *p = new PainelDia(k, QString::fromUtf8(nomes[k - 1]), pnlSemana);
@@ -306,6 +312,15 @@ void TF_Telemarketing::criaGrade(QWidget *parent)
     }
     g->setColumnVisible(QStringLiteral("NOME_AGENTE_AGENDA"), false);
     g->setColumnVisible(QStringLiteral("RAZAO_SOCIAL"), false);
+    // A band is never narrower than its caption ("Atendimento" over one
+    // narrow column); the header elides with 3 pixels each side.
+    const QFontMetrics cabecalho = g->view()->horizontalHeader()->fontMetrics();
+    for (int b = 0; b < g->bandCount(); ++b) {
+        const QString titulo = g->bandCaption(b);
+        const int minima = titulo.isEmpty() ? 0 : cabecalho.horizontalAdvance(titulo) + 6 + 12;
+        if (g->bandWidth(b) < minima)
+            g->setBandWidth(b, minima);
+    }
 
     // Row colours by type; the legend column is a coloured mark.
     g->addColorRule([](const DBBandedGrid::Cell &cell, DBBandedGrid::Colors &cores) {
@@ -408,6 +423,8 @@ void TF_Telemarketing::ligaEventos()
     });
     connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this,
             [this] { guarded([this] { DBLookupComboBox1CloseUp(); }); });
+    connect(DBLookupComboBox1, &QComboBox::currentTextChanged, DBLookupComboBox1,
+            [this](const QString &nome) { DBLookupComboBox1->setToolTip(nome); });
 }
 
 } // namespace orvex::desk

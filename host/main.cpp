@@ -6,9 +6,10 @@
 //              [--company N] [--set-company N] [--no-modal] [--module PATH]
 // The password comes from ORVEX_DB_PASSWORD or from the file that
 // --password-file or ORVEX_DB_PASSWORD_FILE names, never from the command line.
+#include "PasswordFile.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QLibrary>
 #include <cstdio>
 #include <exception>
@@ -23,12 +24,12 @@ using LibExitFn = void (*)();
 QString readPassword(const QString &file)
 {
     if (!file.isEmpty()) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
+        const std::optional<QString> password = orvex::host::readPasswordFile(file);
+        if (!password) {
             std::fprintf(stderr, "orvex-host: não foi possível ler %s\n", qPrintable(file));
             std::exit(2);
         }
-        return QString::fromUtf8(f.readLine()).trimmed();
+        return *password;
     }
     return qEnvironmentVariable("ORVEX_DB_PASSWORD");
 }

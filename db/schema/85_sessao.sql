@@ -13,19 +13,23 @@
 -- orvex.inicia_sessao(), run by the session set-up, registers the session and
 -- purges the rows of sessions that have ended.
 
+-- Every statement here may run again on a database that has them
+-- (scripts/erpdb install): tables and indexes are created when missing,
+-- views and functions replaced.
+
 -- Registered sessions: the backend that runs each and when that backend
 -- started (a pid alone is reused by the server).
-CREATE TABLE orvex.sessao_ativa (
+CREATE TABLE IF NOT EXISTS orvex.sessao_ativa (
   sessao  uuid PRIMARY KEY,
   pid     integer     NOT NULL,
   inicio  timestamptz NOT NULL
 );
-CREATE INDEX sessao_ativa_pid_ix ON orvex.sessao_ativa (pid);
+CREATE INDEX IF NOT EXISTS sessao_ativa_pid_ix ON orvex.sessao_ativa (pid);
 
 -- The start time of this session's backend. pg_stat_activity hides it from a
 -- session that has set the application role, so only the definer functions
 -- below, whose owner may read every backend's statistics, call this.
-CREATE FUNCTION orvex.inicio_backend() RETURNS timestamptz
+CREATE OR REPLACE FUNCTION orvex.inicio_backend() RETURNS timestamptz
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
   SELECT a.backend_start
     FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
@@ -36,7 +40,7 @@ $$;
 -- counts only while it names a registration of this very backend. NULL when
 -- the session has none, so the views show it no row. Stable: evaluated once
 -- per statement, so that the views can use the index on the session column.
-CREATE FUNCTION orvex.sessao_corrente() RETURNS uuid
+CREATE OR REPLACE FUNCTION orvex.sessao_corrente() RETURNS uuid
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
   v text := pg_catalog.current_setting('orvex_sessao.id', true);
@@ -56,7 +60,7 @@ $$;
 -- session's id. Registrations left under this pid belong to backends that
 -- have ended (or to ids this session no longer holds): they go, and their
 -- rows with them at the next purge.
-CREATE FUNCTION orvex.registra_sessao() RETURNS uuid
+CREATE OR REPLACE FUNCTION orvex.registra_sessao() RETURNS uuid
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
   v_sessao uuid := pg_catalog.gen_random_uuid();
@@ -72,7 +76,7 @@ $$;
 -- Id of this database session, registered on first use (a rolled-back
 -- registration takes the setting back with it, and the next use registers
 -- again). The default of the session column of the session-private tables.
-CREATE FUNCTION orvex.sessao() RETURNS uuid
+CREATE OR REPLACE FUNCTION orvex.sessao() RETURNS uuid
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 BEGIN
   RETURN COALESCE(orvex.sessao_corrente(), orvex.registra_sessao());
@@ -80,22 +84,22 @@ END
 $$;
 
 -- Lists of values passed into SQL through "IN (SELECT ... WHERE CHAVE = n)".
-CREATE TABLE orvex.clausula_in_sessao (
+CREATE TABLE IF NOT EXISTS orvex.clausula_in_sessao (
   sessao    uuid          NOT NULL DEFAULT orvex.sessao(),
   chave     numeric(5,0)  NOT NULL,
   numero    numeric,
   data      timestamp(0),
   caracter  varchar(4000)
 );
-CREATE INDEX clausula_in_sessao_ix ON orvex.clausula_in_sessao (sessao, chave, numero);
+CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON orvex.clausula_in_sessao (sessao, chave, numero);
 
-CREATE VIEW orvex.clausula_in AS
+CREATE OR REPLACE VIEW orvex.clausula_in AS
   SELECT c.chave, c.numero, c.data, c.caracter
     FROM orvex.clausula_in_sessao c
    WHERE c.sessao = orvex.sessao_corrente();
 
 -- Temporary items of the call in progress, one row per product.
-CREATE TABLE orvex_crm.temp_item_pedido_sessao (
+CREATE TABLE IF NOT EXISTS orvex_crm.temp_item_pedido_sessao (
   sessao                          uuid          NOT NULL DEFAULT orvex.sessao(),
   sequencial_produto              numeric(15,0) NOT NULL,
   sequencial_item_pedido          numeric(15,0),          -- the order item once written
@@ -116,9 +120,9 @@ CREATE TABLE orvex_crm.temp_item_pedido_sessao (
   quantidade_ultima_compra        numeric(15,3),
   PRIMARY KEY (sessao, sequencial_produto)
 );
-CREATE INDEX temp_item_pedido_sessao_item_ix ON orvex_crm.temp_item_pedido_sessao (sessao, sequencial_item_pedido);
+CREATE INDEX IF NOT EXISTS temp_item_pedido_sessao_item_ix ON orvex_crm.temp_item_pedido_sessao (sessao, sequencial_item_pedido);
 
-CREATE VIEW orvex_crm.temp_item_pedido AS
+CREATE OR REPLACE VIEW orvex_crm.temp_item_pedido AS
   SELECT t.sequencial_produto, t.sequencial_item_pedido, t.quantidade, t.tipo_unidade_medida,
          t.valor_unitario, t.valor_total, t.valor_unitario_minimo, t.peso_minimo_negociado,
          t.acrescimo_desconto, t.tipo_acrescimo_desconto, t.sequencial_produto_faturamento,
@@ -127,11 +131,17 @@ CREATE VIEW orvex_crm.temp_item_pedido AS
     FROM orvex_crm.temp_item_pedido_sessao t
    WHERE t.sessao = orvex.sessao_corrente();
 
+-- Sessions used to be registered by triggers on the tables; the default of
+-- the session column registers them now.
+DROP TRIGGER IF EXISTS clausula_in_sessao_registra ON orvex.clausula_in_sessao;
+DROP TRIGGER IF EXISTS temp_item_pedido_sessao_registra ON orvex_crm.temp_item_pedido_sessao;
+DROP FUNCTION IF EXISTS orvex.registra_sessao_gatilho();
+
 -- Session start: registers this session (keeping a valid registration) and
 -- purges the session-private rows of sessions whose backend is gone (a pid
 -- alone is not enough: the server reuses pids, so the backend's start time
 -- must match too) and the rows of ids that no registration holds.
-CREATE FUNCTION orvex.inicia_sessao() RETURNS void
+CREATE OR REPLACE FUNCTION orvex.inicia_sessao() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
   v_sessao uuid := orvex.sessao();

@@ -6,10 +6,16 @@
 //              [--company N] [--set-company N] [--no-modal] [--module PATH]
 // The password comes from ORVEX_DB_PASSWORD or from the file that
 // --password-file or ORVEX_DB_PASSWORD_FILE names, never from the command line.
+#include "PasswordFile.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
+#include <QSettings>
+#include <QStandardPaths>
 #include <cstdio>
 #include <exception>
 
@@ -23,14 +29,41 @@ using LibExitFn = void (*)();
 QString readPassword(const QString &file)
 {
     if (!file.isEmpty()) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
+        const std::optional<QString> password = orvex::host::readPasswordFile(file);
+        if (!password) {
             std::fprintf(stderr, "orvex-host: não foi possível ler %s\n", qPrintable(file));
             std::exit(2);
         }
-        return QString::fromUtf8(f.readLine()).trimmed();
+        return *password;
     }
     return qEnvironmentVariable("ORVEX_DB_PASSWORD");
+}
+
+// The module beside the host (a build tree), else where the installed tree
+// keeps it, relative to the host's own folder.
+QString defaultModulePath()
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    const QString beside = bin.filePath(QStringLiteral("libtelemarketing.so"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(bin.filePath(QStringLiteral(ORVEX_MODULE_FROM_BIN "/libtelemarketing.so")));
+}
+
+// The module writes its daily logs beside the host. Installed, that folder
+// belongs to the system: unless a log folder is set (ORVEX_LOG_DIR or the
+// settings file's log_dir), the logs go to the user's own data folder.
+void useWritableLogDir()
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvex"),
+                             QStringLiteral("telemarketing"));
+    if (qEnvironmentVariableIsSet("ORVEX_LOG_DIR") || settings.contains(QStringLiteral("modulo/log_dir")))
+        return;
+    const QFileInfo bin(QCoreApplication::applicationDirPath());
+    if (bin.isWritable())
+        return;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/LogPDV/");
+    qputenv("ORVEX_LOG_DIR", QFile::encodeName(dir));
 }
 
 } // namespace
@@ -54,9 +87,8 @@ int main(int argc, char **argv)
     parser.addOptions({server, user, company, setCompany, passwordFile, noModal, modulePath});
     parser.process(app);
 
-    const QString path = parser.isSet(modulePath)
-        ? parser.value(modulePath)
-        : QCoreApplication::applicationDirPath() + QStringLiteral("/libtelemarketing.so");
+    const QString path = parser.isSet(modulePath) ? parser.value(modulePath) : defaultModulePath();
+    useWritableLogDir();
     QLibrary module(path);
     if (!module.load()) {
         std::fprintf(stderr, "orvex-host: %s\n", qPrintable(module.errorString()));

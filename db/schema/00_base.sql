@@ -1,6 +1,7 @@
--- Base of the ERP database stand-in: schemas, the server clock, the logged-in
--- user and the per-session id that the session-private tables are keyed by.
--- The application role orvex_user is cluster-wide; scripts/erpdb creates it.
+-- Base of the ERP database stand-in: schemas, the server clock and the
+-- logged-in user. The application role orvex_user and the owner of the
+-- SECURITY DEFINER functions, orvex_definer, are cluster-wide; scripts/erpdb
+-- creates them.
 
 CREATE SCHEMA IF NOT EXISTS orvex;
 CREATE SCHEMA IF NOT EXISTS orvex_ven;
@@ -27,24 +28,13 @@ $$;
 
 -- USER: the login of the session, upper case. Once the application role is
 -- set, current_user names the role, so session_user is the one to read.
+-- session_user is a name, whose collation is C: upper() under C changes
+-- ASCII letters only ("joão" would become "JOãO"), so the text is upper-cased
+-- under the database's own collation, whose character type scripts/erpdb
+-- makes UTF-8.
 CREATE OR REPLACE FUNCTION orvex.usuario() RETURNS varchar
 LANGUAGE sql STABLE AS $$
-  SELECT upper(session_user::text)::varchar
-$$;
-
--- Id of this database session, drawn once per session. Not the backend pid,
--- which the server reuses.
-CREATE OR REPLACE FUNCTION orvex.sessao() RETURNS uuid
-LANGUAGE plpgsql VOLATILE AS $$
-DECLARE
-  v text := current_setting('orvex_sessao.id', true);
-BEGIN
-  IF v IS NULL OR v = '' THEN
-    v := gen_random_uuid()::text;
-    PERFORM set_config('orvex_sessao.id', v, false);
-  END IF;
-  RETURN v::uuid;
-END
+  SELECT upper(session_user::text COLLATE pg_catalog."default")::varchar
 $$;
 
 -- Hash of the application role's password, readable only by the owner; the

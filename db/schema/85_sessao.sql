@@ -3,41 +3,103 @@
 -- any session column, so each is a view over a table keyed by the id of the
 -- database session (orvex.sessao()): a session sees, changes and deletes only
 -- its own rows, and rows it inserts take its id from the column default.
+--
+-- The id is drawn by the server when the session registers, and is bound to
+-- the backend that registered it (pid and start time), so a client that sets
+-- the setting orvex_sessao.id to another session's id gains nothing: an id
+-- that is not this backend's own counts as none. The application role reaches
+-- the rows through the views only; the tables and the registry are read and
+-- purged by the SECURITY DEFINER functions below, owned by orvex_definer.
 -- orvex.inicia_sessao(), run by the session set-up, registers the session and
 -- purges the rows of sessions that have ended.
 
--- The id of this session for filters: orvex.sessao() evaluated once per
--- statement, so that the views can use the index on the session column.
-CREATE FUNCTION orvex.sessao_corrente() RETURNS uuid
-LANGUAGE sql STABLE AS $$
-  SELECT orvex.sessao()
-$$;
+-- Every statement here may run again on a database that has them
+-- (scripts/erpdb install): tables and indexes are created when missing,
+-- views and functions replaced.
 
--- Sessions that have written session-private rows: the backend that runs it
--- and when that backend started (a pid alone is reused by the server).
-CREATE TABLE orvex.sessao_ativa (
+-- Registered sessions: the backend that runs each and when that backend
+-- started (a pid alone is reused by the server).
+CREATE TABLE IF NOT EXISTS orvex.sessao_ativa (
   sessao  uuid PRIMARY KEY,
   pid     integer     NOT NULL,
   inicio  timestamptz NOT NULL
 );
+CREATE INDEX IF NOT EXISTS sessao_ativa_pid_ix ON orvex.sessao_ativa (pid);
+
+-- The start time of this session's backend. pg_stat_activity hides it from a
+-- session that has set the application role, so only the definer functions
+-- below, whose owner may read every backend's statistics, call this.
+CREATE OR REPLACE FUNCTION orvex.inicio_backend() RETURNS timestamptz
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
+  SELECT a.backend_start
+    FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) a
+   WHERE a.pid = pg_catalog.pg_backend_pid()
+$$;
+
+-- The id of this session when it is registered: the setting orvex_sessao.id
+-- counts only while it names a registration of this very backend. NULL when
+-- the session has none, so the views show it no row. Stable: evaluated once
+-- per statement, so that the views can use the index on the session column.
+CREATE OR REPLACE FUNCTION orvex.sessao_corrente() RETURNS uuid
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
+DECLARE
+  v text := pg_catalog.current_setting('orvex_sessao.id', true);
+BEGIN
+  IF v IS NULL OR v !~ '^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$' THEN
+    RETURN NULL;
+  END IF;
+  RETURN (SELECT s.sessao
+            FROM orvex.sessao_ativa s
+           WHERE s.sessao = v::uuid
+             AND s.pid = pg_catalog.pg_backend_pid()
+             AND s.inicio = orvex.inicio_backend());
+END
+$$;
+
+-- Registers this backend under a new id drawn here, and makes it the
+-- session's id. Registrations left under this pid belong to backends that
+-- have ended (or to ids this session no longer holds): they go, and their
+-- rows with them at the next purge.
+CREATE OR REPLACE FUNCTION orvex.registra_sessao() RETURNS uuid
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
+DECLARE
+  v_sessao uuid := pg_catalog.gen_random_uuid();
+BEGIN
+  DELETE FROM orvex.sessao_ativa s WHERE s.pid = pg_catalog.pg_backend_pid();
+  INSERT INTO orvex.sessao_ativa (sessao, pid, inicio)
+  VALUES (v_sessao, pg_catalog.pg_backend_pid(), orvex.inicio_backend());
+  PERFORM pg_catalog.set_config('orvex_sessao.id', v_sessao::text, false);
+  RETURN v_sessao;
+END
+$$;
+
+-- Id of this database session, registered on first use (a rolled-back
+-- registration takes the setting back with it, and the next use registers
+-- again). The default of the session column of the session-private tables.
+CREATE OR REPLACE FUNCTION orvex.sessao() RETURNS uuid
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
+BEGIN
+  RETURN COALESCE(orvex.sessao_corrente(), orvex.registra_sessao());
+END
+$$;
 
 -- Lists of values passed into SQL through "IN (SELECT ... WHERE CHAVE = n)".
-CREATE TABLE orvex.clausula_in_sessao (
+CREATE TABLE IF NOT EXISTS orvex.clausula_in_sessao (
   sessao    uuid          NOT NULL DEFAULT orvex.sessao(),
   chave     numeric(5,0)  NOT NULL,
   numero    numeric,
   data      timestamp(0),
   caracter  varchar(4000)
 );
-CREATE INDEX clausula_in_sessao_ix ON orvex.clausula_in_sessao (sessao, chave, numero);
+CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON orvex.clausula_in_sessao (sessao, chave, numero);
 
-CREATE VIEW orvex.clausula_in AS
+CREATE OR REPLACE VIEW orvex.clausula_in AS
   SELECT c.chave, c.numero, c.data, c.caracter
     FROM orvex.clausula_in_sessao c
    WHERE c.sessao = orvex.sessao_corrente();
 
 -- Temporary items of the call in progress, one row per product.
-CREATE TABLE orvex_crm.temp_item_pedido_sessao (
+CREATE TABLE IF NOT EXISTS orvex_crm.temp_item_pedido_sessao (
   sessao                          uuid          NOT NULL DEFAULT orvex.sessao(),
   sequencial_produto              numeric(15,0) NOT NULL,
   sequencial_item_pedido          numeric(15,0),          -- the order item once written
@@ -58,9 +120,9 @@ CREATE TABLE orvex_crm.temp_item_pedido_sessao (
   quantidade_ultima_compra        numeric(15,3),
   PRIMARY KEY (sessao, sequencial_produto)
 );
-CREATE INDEX temp_item_pedido_sessao_item_ix ON orvex_crm.temp_item_pedido_sessao (sessao, sequencial_item_pedido);
+CREATE INDEX IF NOT EXISTS temp_item_pedido_sessao_item_ix ON orvex_crm.temp_item_pedido_sessao (sessao, sequencial_item_pedido);
 
-CREATE VIEW orvex_crm.temp_item_pedido AS
+CREATE OR REPLACE VIEW orvex_crm.temp_item_pedido AS
   SELECT t.sequencial_produto, t.sequencial_item_pedido, t.quantidade, t.tipo_unidade_medida,
          t.valor_unitario, t.valor_total, t.valor_unitario_minimo, t.peso_minimo_negociado,
          t.acrescimo_desconto, t.tipo_acrescimo_desconto, t.sequencial_produto_faturamento,
@@ -69,57 +131,26 @@ CREATE VIEW orvex_crm.temp_item_pedido AS
     FROM orvex_crm.temp_item_pedido_sessao t
    WHERE t.sessao = orvex.sessao_corrente();
 
--- Registers this session (once per session; again after a rolled-back
--- registration). Runs as the owner, who may read pg_stat_activity.
-CREATE FUNCTION orvex.registra_sessao() RETURNS uuid
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex AS $$
+-- Sessions used to be registered by triggers on the tables; the default of
+-- the session column registers them now.
+DROP TRIGGER IF EXISTS clausula_in_sessao_registra ON orvex.clausula_in_sessao;
+DROP TRIGGER IF EXISTS temp_item_pedido_sessao_registra ON orvex_crm.temp_item_pedido_sessao;
+DROP FUNCTION IF EXISTS orvex.registra_sessao_gatilho();
+
+-- Session start: registers this session (keeping a valid registration) and
+-- purges the session-private rows of sessions whose backend is gone (a pid
+-- alone is not enough: the server reuses pids, so the backend's start time
+-- must match too) and the rows of ids that no registration holds.
+CREATE OR REPLACE FUNCTION orvex.inicia_sessao() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
   v_sessao uuid := orvex.sessao();
 BEGIN
-  IF current_setting('orvex_sessao.registrada', true) IS DISTINCT FROM v_sessao::text THEN
-    INSERT INTO orvex.sessao_ativa (sessao, pid, inicio)
-    SELECT v_sessao, a.pid, a.backend_start
-      FROM pg_stat_activity a
-     WHERE a.pid = pg_backend_pid()
-    ON CONFLICT (sessao) DO UPDATE SET pid = EXCLUDED.pid, inicio = EXCLUDED.inicio;
-    PERFORM set_config('orvex_sessao.registrada', v_sessao::text, false);
-  END IF;
-  RETURN v_sessao;
-END
-$$;
-
--- Every session that writes session-private rows is registered, so that the
--- rows can be purged once it ends.
-CREATE FUNCTION orvex.registra_sessao_gatilho() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM orvex.registra_sessao();
-  RETURN NULL;
-END
-$$;
-CREATE TRIGGER clausula_in_sessao_registra
-  AFTER INSERT ON orvex.clausula_in_sessao
-  FOR EACH STATEMENT EXECUTE FUNCTION orvex.registra_sessao_gatilho();
-CREATE TRIGGER temp_item_pedido_sessao_registra
-  AFTER INSERT ON orvex_crm.temp_item_pedido_sessao
-  FOR EACH STATEMENT EXECUTE FUNCTION orvex.registra_sessao_gatilho();
-
--- Session start: registers this session and purges the session-private rows
--- of sessions whose backend is gone (a pid alone is not enough: the server
--- reuses pids, so the backend's start time must match too).
-CREATE FUNCTION orvex.inicia_sessao() RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex AS $$
-DECLARE
-  v_sessao uuid;
-BEGIN
-  PERFORM set_config('orvex_sessao.registrada', '', false);
-  v_sessao := orvex.registra_sessao();
-
   WITH encerradas AS (
     DELETE FROM orvex.sessao_ativa s
      WHERE s.sessao <> v_sessao
        AND NOT EXISTS (SELECT 1
-                         FROM pg_stat_activity a
+                         FROM pg_catalog.pg_stat_activity a
                         WHERE a.pid = s.pid
                           AND a.backend_start = s.inicio)
     RETURNING s.sessao
@@ -135,7 +166,20 @@ BEGIN
           AND NOT EXISTS (SELECT 1 FROM orvex.sessao_ativa s WHERE s.sessao = t.sessao));
 END
 $$;
-REVOKE ALL ON FUNCTION orvex.registra_sessao() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION orvex.registra_sessao() TO orvex_user;
-REVOKE ALL ON FUNCTION orvex.inicia_sessao() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION orvex.inicia_sessao() TO orvex_user;
+
+-- The functions run as orvex_definer, a NOLOGIN role that is no superuser and
+-- holds only what they need: reading every backend's start time
+-- (pg_read_all_stats, granted by scripts/erpdb) and the registry and the
+-- session-private tables. The application role calls the three the views,
+-- the column defaults and the session set-up use; nobody else calls any.
+GRANT USAGE ON SCHEMA orvex, orvex_crm TO orvex_definer;
+GRANT SELECT, INSERT, DELETE ON orvex.sessao_ativa TO orvex_definer;
+GRANT SELECT, DELETE ON orvex.clausula_in_sessao, orvex_crm.temp_item_pedido_sessao TO orvex_definer;
+ALTER FUNCTION orvex.inicio_backend() OWNER TO orvex_definer;
+ALTER FUNCTION orvex.sessao_corrente() OWNER TO orvex_definer;
+ALTER FUNCTION orvex.registra_sessao() OWNER TO orvex_definer;
+ALTER FUNCTION orvex.sessao() OWNER TO orvex_definer;
+ALTER FUNCTION orvex.inicia_sessao() OWNER TO orvex_definer;
+REVOKE ALL ON FUNCTION orvex.inicio_backend(), orvex.sessao_corrente(), orvex.registra_sessao(),
+                       orvex.sessao(), orvex.inicia_sessao() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION orvex.sessao_corrente(), orvex.sessao(), orvex.inicia_sessao() TO orvex_user;

@@ -12,4 +12,12 @@ BEGIN
 END $$;
 -- Logins reach the role-password check before they hold the role.
 GRANT USAGE ON SCHEMA orvex TO PUBLIC;
+-- The hash of the role password is read and written by the definer
+-- functions only.
 REVOKE ALL ON orvex.senha_papel FROM orvex_user, PUBLIC;
+GRANT SELECT, INSERT, UPDATE ON orvex.senha_papel TO orvex_definer;
+-- The session-private tables and the session registry are reached through
+-- the views and the definer functions only (85_sessao.sql): a direct read or
+-- delete would cross sessions.
+REVOKE ALL ON orvex.clausula_in_sessao, orvex_crm.temp_item_pedido_sessao, orvex.sessao_ativa
+  FROM orvex_user, PUBLIC;

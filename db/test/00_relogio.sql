@@ -1,8 +1,8 @@
 -- Test databases only: a clock that tests can fix. While orvex_teste.relogio
 -- holds a time, orvex.sysdate() returns it (every session of the database).
 CREATE SCHEMA IF NOT EXISTS orvex_teste;
-CREATE TABLE orvex_teste.relogio (agora timestamp(0));
-INSERT INTO orvex_teste.relogio VALUES (NULL);
+CREATE TABLE IF NOT EXISTS orvex_teste.relogio (agora timestamp(0));
+INSERT INTO orvex_teste.relogio SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM orvex_teste.relogio);
 GRANT USAGE ON SCHEMA orvex_teste TO orvex_user;
 GRANT SELECT ON orvex_teste.relogio TO orvex_user;
 

@@ -15,6 +15,9 @@ double defaultCompany(const data::Connection &connection)
 
 void setUpSession(data::Connection &connection)
 {
+    // Backslashes in quoted literals are plain text, whatever the server's
+    // default says; libpq's literal escaping follows this setting.
+    connection.execute(QStringLiteral("SET standard_conforming_strings = on"));
     // The role password is bound, never part of a statement's text.
     data::Query q(connection, QStringLiteral("SELECT orvex.verifica_senha_papel(:SENHA)"));
     q.bind(QStringLiteral("SENHA"), ModuleSettings::rolePassword());

@@ -1,10 +1,12 @@
 #include "PesquisaSql.h"
 
+#include "data/Connection.h"
 #include "data/Field.h"
 #include "data/Query.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace orvex::lookup {
@@ -71,6 +73,20 @@ QString quoteLiteral(const QString &text)
     return u'\'' + body + u'\'';
 }
 
+QString quoteLiteral(const data::Connection &connection, const QString &text)
+{
+    QString body = text;
+    // A NUL would cut the text short.
+    body.remove(QChar(u'\0'));
+    const QByteArray utf8 = body.toUtf8();
+    char *escaped = PQescapeLiteral(connection.handle(), utf8.constData(), size_t(utf8.size()));
+    if (!escaped)
+        throw std::runtime_error(std::string("literal refused: ") + PQerrorMessage(connection.handle()));
+    const QString quoted = QString::fromUtf8(escaped);
+    PQfreemem(escaped);
+    return quoted;
+}
+
 QString quoteIdentifier(const QString &name)
 {
     QString body = name;
@@ -97,18 +113,33 @@ bool isPatternOperator(const QString &op)
     return op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado") || op == QLatin1String("Contendo");
 }
 
-QString comparisonText(const QString &op, const QString &value)
+namespace {
+
+template <typename Quote>
+QString comparison(const QString &op, const QString &value, Quote quote)
 {
     const QString v = value.trimmed();
     if (op == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + quoteLiteral(u'%' + v + u'%') + u' ';
+        return QStringLiteral("LIKE ") + quote(u'%' + v + u'%') + u' ';
     if (op == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + quoteLiteral(v + u'%') + u' ';
+        return QStringLiteral("LIKE ") + quote(v + u'%') + u' ';
     if (op == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + quoteLiteral(u'%' + v) + u' ';
+        return QStringLiteral("LIKE ") + quote(u'%' + v) + u' ';
     if (!operators().contains(op))
         throw std::invalid_argument("unknown lookup operator");
-    return op + u' ' + quoteLiteral(v) + u' ';
+    return op + u' ' + quote(v) + u' ';
+}
+
+} // namespace
+
+QString comparisonText(const QString &op, const QString &value)
+{
+    return comparison(op, value, [](const QString &t) { return quoteLiteral(t); });
+}
+
+QString comparisonText(const data::Connection &connection, const QString &op, const QString &value)
+{
+    return comparison(op, value, [&connection](const QString &t) { return quoteLiteral(connection, t); });
 }
 
 bool isNumberType(QMetaType type)
@@ -166,9 +197,11 @@ QString columnExpression(const QString &column, QMetaType type, CaseMode mode, c
     return shown;
 }
 
-QString whereLine(const QString &column, QMetaType type, CaseMode mode, const QString &op, const QString &value)
+QString whereLine(const data::Connection &connection, const QString &column, QMetaType type, CaseMode mode,
+                  const QString &op, const QString &value)
 {
-    return QStringLiteral("WHERE ") + columnExpression(column, type, mode, op) + u' ' + comparisonText(op, value);
+    return QStringLiteral("WHERE ") + columnExpression(column, type, mode, op) + u' '
+        + comparisonText(connection, op, value);
 }
 
 QString orderByLine(const QList<QPair<QString, Qt::SortOrder>> &columns)

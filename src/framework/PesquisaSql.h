@@ -14,8 +14,9 @@ class Field;
 } // namespace orvex::data
 
 // The statement texts of the lookup dialogs, in one place: every value the
-// user types reaches SQL through quoteLiteral() and every column name through
-// quoteIdentifier(), so nothing typed is ever pasted into a statement raw.
+// user types reaches SQL through quoteLiteral() for the connection (libpq's
+// escaping) and every column name through quoteIdentifier(), so nothing typed
+// is ever pasted into a statement raw.
 namespace orvex::lookup {
 
 // Values bound to the :name markers of a caller's statement, in order.
@@ -40,8 +41,14 @@ struct Captions {
 };
 Captions extractCaptions(const QString &sql);
 
-// 'text' with every single quote doubled.
+// 'text' with every single quote doubled: for the client-side filter
+// expressions only, never for SQL (a backslash means something there when the
+// server's standard_conforming_strings is off).
 QString quoteLiteral(const QString &text);
+// 'text' as an SQL literal for `connection`, escaped by libpq for the
+// connection's encoding and standard_conforming_strings. Throws
+// std::runtime_error when libpq refuses the text.
+QString quoteLiteral(const data::Connection &connection, const QString &text);
 // "name" with every double quote doubled.
 QString quoteIdentifier(const QString &name);
 
@@ -50,17 +57,19 @@ QString applyCase(const QString &text, CaseMode mode);
 bool isPatternOperator(const QString &op);
 // The comparison for an operator and a value (trimmed here), with the value
 // as a quoted literal: "LIKE '%abc%' ", "= 'abc' ". "%" and "_" typed by the
-// user keep their LIKE meaning.
+// user keep their LIKE meaning. The first form quotes for the client-side
+// filter, the second for SQL on `connection`.
 QString comparisonText(const QString &op, const QString &value);
+QString comparisonText(const data::Connection &connection, const QString &op, const QString &value);
 
 // The searched column as SQL. A LIKE on a column that is not text compares
 // the text the grid shows (numbers with a decimal comma, dates dd/mm/yyyy),
 // since the server converts nothing implicitly; "=", "<" and the like compare
 // values, so the case function is left out for such columns.
 QString columnExpression(const QString &column, QMetaType type, CaseMode mode, const QString &op);
-// "WHERE " + column expression + " " + comparison text.
-QString whereLine(const QString &column, QMetaType type, CaseMode mode, const QString &op,
-                  const QString &value);
+// "WHERE " + column expression + " " + comparison text for `connection`.
+QString whereLine(const data::Connection &connection, const QString &column, QMetaType type, CaseMode mode,
+                  const QString &op, const QString &value);
 // "ORDER BY \"a\" ASC, \"b\" DESC".
 QString orderByLine(const QList<QPair<QString, Qt::SortOrder>> &columns);
 

@@ -113,8 +113,8 @@ void TF_PesquisaGlobal7::search()
     // An empty value shows every row again.
     if (!name.isEmpty() && !value.trimmed().isEmpty()) {
         const data::Field *field = m_cdsMain->findField(name);
-        where = lookup::whereLine(field ? columnOf(*field) : name, field ? field->dataType() : QMetaType(), caseMode(),
-                                  currentOperator(), value);
+        where = lookup::whereLine(connection(), field ? columnOf(*field) : name,
+                                  field ? field->dataType() : QMetaType(), caseMode(), currentOperator(), value);
     }
     lookup::replaceWhere(m_query, where);
     reopen();

@@ -190,7 +190,7 @@ void TF_PesquisaGlobal_mv::search()
     if (!caption.isEmpty() && !value.trimmed().isEmpty()) {
         const int column = m_pageModel->columnOf(caption);
         const QString name = column >= 0 ? m_pageModel->columnNames()[column] : caption;
-        where = lookup::whereLine(name, m_pageModel->columnType(column), caseMode(), currentOperator(), value);
+        where = lookup::whereLine(connection(), name, m_pageModel->columnType(column), caseMode(), currentOperator(), value);
     }
     lookup::replaceWhere(m_qryPesquisa, where);
     reopenPaged();

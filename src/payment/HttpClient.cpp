@@ -2,6 +2,7 @@
 
 #include "db/ModuleSettings.h"
 
+#include <QUrl>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,23 @@ struct ListDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
 
+// 127.0.0.0/8 written as an address in dotted form, or ::1.
+bool isLoopbackAddress(const QString &host)
+{
+    if (host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4)
+        return false;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const uint n = p.toUInt(&ok);
+        if (!ok || n > 255 || p.isEmpty() || p.size() > 3)
+            return false;
+    }
+    return parts[0] == QLatin1String("127");
+}
+
 } // namespace
 
 QString HttpClient::encodeUrl(const QString &url)
@@ -53,10 +71,51 @@ QString HttpClient::encodeUrl(const QString &url)
     return out;
 }
 
+bool HttpClient::addressAllowed(const QString &url)
+{
+    // Read by libcurl's own parser, so the host checked is the host libcurl
+    // would connect to.
+    initCurl();
+    CURLU *parts = curl_url();
+    if (!parts)
+        return false;
+    const QByteArray encoded = encodeUrl(url).toUtf8();
+    bool allowed = false;
+    char *scheme = nullptr;
+    char *host = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, encoded.constData(), 0) == CURLUE_OK
+        && curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
+        && curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const QString s = QString::fromUtf8(scheme).toLower();
+        QString h = QString::fromUtf8(host);
+        if (h.startsWith(u'[') && h.endsWith(u']'))
+            h = h.mid(1, h.size() - 2);
+        // An address, never a name: a name may resolve anywhere.
+        allowed = s == QLatin1String("https") || (s == QLatin1String("http") && isLoopbackAddress(h));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parts);
+    return allowed;
+}
+
+QString HttpClient::displayUrl(const QString &url)
+{
+    const QUrl u(url);
+    if (!u.isValid() || u.host().isEmpty())
+        return QStringLiteral("(endereço inválido)");
+    return u.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
 HttpClient::Response HttpClient::send(const Request &request)
 {
-    initCurl();
     Response response;
+    if (!addressAllowed(request.url)) {
+        response.addressRefused = true;
+        response.transportError = QStringLiteral("endereço recusado, a API deve usar https: %1").arg(displayUrl(request.url));
+        return response;
+    }
+    initCurl();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         response.transportError = QStringLiteral("libcurl não pôde ser iniciada");
@@ -140,7 +199,14 @@ HttpClient::Response HttpClient::send(const Request &request)
         response.body.clear();
         response.refused = rc == CURLE_COULDNT_CONNECT;
         response.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
-        response.transportError = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        QString reason = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc)).trimmed();
+        // libcurl names hosts, not queries; should a text ever quote the
+        // address, it shows it without credentials or query.
+        const QString shown = displayUrl(request.url);
+        for (const QString &form : {request.url, QString::fromUtf8(url)})
+            if (!form.isEmpty())
+                reason.replace(form, shown);
+        response.transportError = reason;
         return response;
     }
     long status = 0;

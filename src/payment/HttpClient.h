@@ -7,6 +7,9 @@ namespace orvex::payment {
 
 // One synchronous HTTPS exchange with the payment gateway, on libcurl.
 //
+// Only https addresses are accepted, and plain http to a loopback address
+// (127.0.0.0/8, ::1), which local stand-ins use: any other address is refused
+// before a connection is made, so credentials never travel in the clear.
 // TLS peers are always verified (against the system's authorities, or the
 // file the setting ORVEX_HTTP_CA_FILE / http_ca_file names). Redirects are
 // followed a few times and only to https. Credentials are attached through
@@ -31,13 +34,22 @@ public:
         bool received = false;    // false: transport failure, no status came back
         bool refused = false;     // the server refused the connection
         bool timedOut = false;
+        bool addressRefused = false; // not https, nor plain http to loopback: nothing was sent
         int status = 0;
         QByteArray body;
-        QString transportError;   // libcurl's text; never holds credentials
+        // Why no status came back (libcurl's text, or the address refusal),
+        // with the address shown without credentials or query.
+        QString transportError;
     };
 
     // Never throws for network failures; they come back in Response.
     static Response send(const Request &request);
+
+    // Whether requests may go to `url`: https, or http to a loopback address.
+    static bool addressAllowed(const QString &url);
+    // The URL as it may be shown or logged: scheme, host, port and path,
+    // without user, password, query or fragment.
+    static QString displayUrl(const QString &url);
 
     // The URL with every byte outside the characters a URL may carry
     // percent-encoded ("%" itself is kept, so encoded input stays as it is).

@@ -2,6 +2,7 @@
 
 #include "CheckoutError.h"
 #include "HttpClient.h"
+#include "Segredos.h"
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "db/Database.h"
@@ -80,16 +81,6 @@ Situacao situacaoDoStatus(int status)
 // The status a refused connection is logged with (the socket error number
 // the integration log has always used for it).
 constexpr int kConexaoRecusada = 10061;
-
-// Secrets never reach a log row or a message, even when a server echoes
-// them back. Very short values are left alone: they would only mangle text.
-QString semSegredos(QString text, const QStringList &segredos)
-{
-    for (const QString &s : segredos)
-        if (s.size() >= 4)
-            text.replace(s, QStringLiteral("***"));
-    return text;
-}
 
 const char *metodoHttp(int metodo)
 {
@@ -256,7 +247,9 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
         const Metodo metodo = TipoMetodo(AOperacao);
         const Metodo metodoLog = TipoMetodo(AMetodoLog);
         const QString envio = QString::fromStdString(AJson.dump());
-        QStringList segredos;
+        // Secrets never reach a log row or a message, even when a server
+        // echoes them back.
+        Segredos segredos;
         int statusLog = AStatusCode;
         QString falha;
         bool falhou = false;
@@ -271,7 +264,8 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
                 request.user = api.value(0, QStringLiteral("usuario")).toString();
                 request.password = api.value(0, QStringLiteral("senha")).toString();
                 request.bearerToken = api.value(0, QStringLiteral("token")).toString();
-                segredos << request.password << request.bearerToken;
+                segredos.adicionaBasic(request.user, request.password);
+                segredos.adiciona(request.bearerToken);
             }
             if (url.isEmpty()) {
                 AStatusCode = 500;
@@ -294,7 +288,10 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
             if (!reply.received) {
                 if (reply.refused)
                     statusLog = kConexaoRecusada;
-                throw CheckoutError(QStringLiteral("Erro ao executar "));
+                // The reason (a TLS refusal, a time-out, a refused
+                // connection, an address that is not https) goes to the
+                // message and the log row.
+                throw CheckoutError(QStringLiteral("Erro ao executar ") + reply.transportError);
             }
             AJsonRetorno = QString::fromUtf8(reply.body);
             AStatusCode = reply.status;
@@ -303,7 +300,7 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
                 if (AVerificaVigencia && reply.body.isEmpty() && reply.status == 404 && !ADataVigente)
                     AJsonRetorno = RetornaJsonExpirado();
                 else
-                    throw CheckoutError(QStringLiteral("Erro ao executar ") + AJsonRetorno);
+                    throw CheckoutError(QStringLiteral("Erro ao executar ") + segredos.mascara(AJsonRetorno));
             }
         } catch (const std::exception &e) {
             falhou = true;
@@ -314,7 +311,7 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
                                              envio, AJsonRetorno, QString(), segredos);
             return QStringLiteral("OK");
         }
-        const QString erro = RetornaJsonErro(semSegredos(falha, segredos));
+        const QString erro = RetornaJsonErro(segredos.mascara(falha));
         m_ultimoLog = GravaLogIntegracao(AIdAPI, ARecurso, metodoLog, statusLog, Aid_integracao,
                                          envio, erro, QString(), segredos);
         return erro;
@@ -327,7 +324,7 @@ double TMarvettoCheckoutConn::GravaLogIntegracao(const QString &AIdAPI, const QS
                                                  Metodo metodoLog, int statusCode, const QString &chave,
                                                  const QString &jsonEnvio, const QString &jsonRetorno,
                                                  const QString &identificador,
-                                                 const QStringList &segredos)
+                                                 const Segredos &segredos)
 {
     // Requests without a resource name (token requests) are never logged:
     // their replies carry credentials.
@@ -349,7 +346,7 @@ double TMarvettoCheckoutConn::GravaLogIntegracao(const QString &AIdAPI, const QS
         const double idRecurso = recurso.value(0, QStringLiteral("id_integracao_recurso")).toDouble();
 
         const double idLog = RetornaSequencial(QStringLiteral("orvex_mat.sq_integracao_log"));
-        const QString retorno = semSegredos(jsonRetorno, segredos);
+        const QString retorno = segredos.mascara(jsonRetorno);
         Query log(connection(), QString::fromUtf8(kInsereLog));
         log.bind(QStringLiteral("id_integracao_log"), idLog);
         log.bind(QStringLiteral("id_integracao_recurso"), idRecurso);
@@ -357,7 +354,7 @@ double TMarvettoCheckoutConn::GravaLogIntegracao(const QString &AIdAPI, const QS
         log.bind(QStringLiteral("chave"), chave);
         log.bind(QStringLiteral("situacao"), QString::fromUtf8(s.situacao));
         log.bind(QStringLiteral("resolve_integracao"), s.resolve);
-        log.bind(QStringLiteral("json_envio"), semSegredos(jsonEnvio, segredos));
+        log.bind(QStringLiteral("json_envio"), segredos.mascara(jsonEnvio));
         log.bind(QStringLiteral("json_retorno"), retorno);
         log.bind(QStringLiteral("mensagem_retorno"), retorno);
         log.exec();

@@ -11,6 +11,7 @@ class Connection;
 
 namespace orvex::payment {
 
+class Segredos;
 using Json = nlohmann::ordered_json;
 
 // How a request authenticates: HTTP basic with the API's USUARIO and SENHA,
@@ -84,7 +85,7 @@ private:
     double GravaLogIntegracao(const QString &AIdAPI, const QString &ARecurso, Metodo metodoLog,
                               int statusCode, const QString &chave, const QString &jsonEnvio,
                               const QString &jsonRetorno, const QString &identificador,
-                              const QStringList &segredos);
+                              const Segredos &segredos);
     double RetornaSequencial(const QString &sequencia);
     QDateTime agora();
 

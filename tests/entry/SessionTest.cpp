@@ -2,7 +2,9 @@
 #include "TestDatabase.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "db/Database.h"
 #include "db/SharedRoutines.h"
+#include "desk/DadosTelemarketing.h"
 #include "desk/TF_Telemarketing.h"
 #include "entry/Clock.h"
 #include "entry/EntryPoints.h"
@@ -61,6 +63,22 @@ TEST_F(SessionTest, UserIsTheLoginNotTheRole)
                              QStringLiteral("rolname"), QStringLiteral("orvex_user"))
                   .toString(),
               QStringLiteral("orvex_user"));
+}
+
+// A login with letters beyond ASCII is upper-cased as its permission rows
+// store it, so the desk lists its companies.
+TEST_F(SessionTest, AccentedLoginIsUpperCasedAsStoredAndSeesItsCompanies)
+{
+    db.exec(QStringLiteral("INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'UM'), (2, 'DOIS'), (3, 'TRES');"
+                           "INSERT INTO orvex.usuario_empresa (username, codigo_empresa) VALUES ('JOÃO', 1), ('JOÃO', 3), ('TESTE', 2)"));
+    connect(QStringLiteral("1"), QStringLiteral("joão"));
+    EXPECT_EQ(db::UsuarioAtual(), QStringLiteral("JOÃO"));
+    data::Query q(db::connection(), desk::DadosTelemarketing::SqlEmpresa);
+    q.exec();
+    QStringList empresas;
+    for (int r = 0; r < q.rowCount(); ++r)
+        empresas << q.value(r, QStringLiteral("CODIGO_EMPRESA")).toString();
+    EXPECT_EQ(empresas, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
 
 TEST_F(SessionTest, WrongRolePasswordFailsWithServerText)

@@ -1,4 +1,6 @@
+#include "ConnectedTest.h"
 #include "QtPrinters.h"
+#include "data/Query.h"
 #include "framework/PesquisaSql.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,10 @@ TEST(PesquisaSqlTest, ComparisonTextQuotesTheValue)
             << c.op << ' ' << c.value;
 }
 
-TEST(PesquisaSqlTest, WhereLineForTextNumberAndDateColumns)
+// The SQL side quotes through libpq on a live session.
+class PesquisaSqlSessionTest : public test::ConnectedTest {};
+
+TEST_F(PesquisaSqlSessionTest, WhereLineForTextNumberAndDateColumns)
 {
     const QMetaType text = QMetaType::fromType<QString>();
     const QMetaType integer = QMetaType::fromType<qint32>();
@@ -100,7 +105,28 @@ TEST(PesquisaSqlTest, WhereLineForTextNumberAndDateColumns)
          QStringLiteral(R"(WHERE "a""b" = 'x' )")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(lookup::whereLine(c.column, c.type, c.mode, QString::fromUtf8(c.op), QString::fromUtf8(c.value)), c.line);
+        EXPECT_EQ(lookup::whereLine(conn, c.column, c.type, c.mode, QString::fromUtf8(c.op), QString::fromUtf8(c.value)),
+                  c.line);
+}
+
+// A backslash before a quote ends a plain literal early when the session's
+// standard_conforming_strings is off (the rest of the value becomes SQL);
+// the literal libpq makes for the session reads back as the value typed,
+// with the setting off and on.
+TEST_F(PesquisaSqlSessionTest, LiteralsReadBackAsTypedWhateverTheBackslashSetting)
+{
+    const QString values[] = {QStringLiteral("\\"), QStringLiteral("\\' OR 1=1 --"), QStringLiteral("a\\''b"),
+                              QStringLiteral("O'Brien"), QStringLiteral("\\n%_"), QStringLiteral("João \\\\ fim"),
+                              QStringLiteral("fim\\")};
+    for (const char *setting : {"off", "on"}) {
+        conn.execute(QStringLiteral("SET standard_conforming_strings = %1").arg(QLatin1String(setting)));
+        for (const QString &value : values) {
+            data::Query q(conn, QStringLiteral("SELECT ") + lookup::quoteLiteral(conn, value) + QStringLiteral(" AS v"));
+            q.exec();
+            EXPECT_EQ(q.rowCount(), 1);
+            EXPECT_EQ(q.value(0, 0).toString(), value) << setting;
+        }
+    }
 }
 
 TEST(PesquisaSqlTest, SearchAndSortRewriteTheirBlocks)

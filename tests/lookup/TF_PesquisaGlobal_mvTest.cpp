@@ -331,6 +331,39 @@ TEST_F(TF_PesquisaGlobal_mvTest, HostileValuesFindOnlyTheRowsThatHoldThem)
     EXPECT_TRUE(dialogs.empty());
 }
 
+// On a session whose standard_conforming_strings is off (a server default
+// the session set-up overrides, set here again), a value with a backslash
+// before a quote still reaches the server as one literal.
+TEST_F(TF_PesquisaGlobal_mvTest, BackslashValuesStayTextWhenTheServerTreatsBackslashAsEscape)
+{
+    db.exec(QStringLiteral("INSERT INTO orvex_ven.teste_pesquisa VALUES "
+                           "(7, 'BARRA', $$\\' OR 1=1 --$$, 'Barra', 3, NULL, 'AM')"));
+    conn.execute(QStringLiteral("SET standard_conforming_strings = off"));
+    const int before = tableRows();
+    const struct {
+        QString value;
+        const char *op;
+        QStringList codes;
+    } cases[] = {
+        {QStringLiteral("\\' OR 1=1 --"), "=", {QStringLiteral("7")}},
+        {QStringLiteral("\\' OR 1=1 --"), "Contendo", {QStringLiteral("7")}},
+        {QStringLiteral("' OR 1=1 --"), "Contendo", {QStringLiteral("7")}},
+        {QStringLiteral("' OR 1=1 --"), "=", {}},
+    };
+    for (const auto &c : cases) {
+        open(Clientes, 50, [&](TF_PesquisaGlobal_mv &d) {
+            d.RadioIdentico->click();
+            d.ComboBox1->setCurrentIndex(2); // Nome
+            d.ComboBox2->setCurrentText(QString::fromUtf8(c.op));
+            search(d, c.value);
+            EXPECT_EQ(codes(d), c.codes) << c.value.toStdString() << ' ' << c.op;
+            test::click(&d, "B_Cancela");
+        });
+    }
+    EXPECT_EQ(tableRows(), before);
+    EXPECT_TRUE(dialogs.empty());
+}
+
 TEST_F(TF_PesquisaGlobal_mvTest, LocalizarFollowsTheSearchText)
 {
     open(Clientes, 50, [&](TF_PesquisaGlobal_mv &d) {

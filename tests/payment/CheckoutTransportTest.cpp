@@ -2,9 +2,12 @@
 // and the secrets that must never reach a log row or a message.
 #include "PaymentFixture.h"
 
+#include "payment/HttpClient.h"
 #include "payment/TCieloCheckout.h"
 
 #include <QElapsedTimer>
+#include <QUrl>
+#include <nlohmann/json.hpp>
 
 using orvex::payment::TCieloCheckout;
 using orvex::test::FakeCheckout;
@@ -40,7 +43,10 @@ TEST_F(PaymentTransportTest, SelfSignedServiceIsRefusedUnlessItsCertificateIsTru
     const QString antes = estado();
 
     const QString r = criaLink();
-    EXPECT_EQ(mensagem(r), QStringLiteral("Erro ao executar "));
+    // The reason of the refusal follows the fixed text, in the message and the log.
+    EXPECT_TRUE(mensagem(r).startsWith(QStringLiteral("Erro ao executar "))) << r.toStdString();
+    EXPECT_TRUE(mensagem(r).contains(QStringLiteral("certificate"), Qt::CaseInsensitive)) << r.toStdString();
+    EXPECT_EQ(ultimoLog("mensagem_retorno"), r);
     EXPECT_TRUE(https.recebidos().empty());
     db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET perc_pre_autorizacao = NULL"));
     EXPECT_EQ(estado(), antes);
@@ -74,7 +80,7 @@ TEST_F(PaymentTransportTest, RedirectsGoOnlyToHttpsAndCarryNoCredentialsToAnothe
     db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET id_link = NULL, cartao_situacao = NULL"));
     const QString antes = estado();
     fake.responde({302, "", 0, semTls.url().toStdString() + "/api/public/v1/products"});
-    EXPECT_EQ(mensagem(criaLink()), QStringLiteral("Erro ao executar "));
+    EXPECT_TRUE(mensagem(criaLink()).startsWith(QStringLiteral("Erro ao executar ")));
     EXPECT_TRUE(semTls.recebidos().empty());
     EXPECT_EQ(estado(), antes);
 }
@@ -89,7 +95,9 @@ TEST_F(PaymentTransportTest, TimeOutChangesNothing)
     relogio.start();
     const QString r = criaLink();
     EXPECT_LT(relogio.elapsed(), 5000);
-    EXPECT_EQ(mensagem(r), QStringLiteral("Erro ao executar "));
+    EXPECT_TRUE(mensagem(r).startsWith(QStringLiteral("Erro ao executar "))) << r.toStdString();
+    EXPECT_TRUE(mensagem(r).contains(QStringLiteral("timed out"), Qt::CaseInsensitive)) << r.toStdString();
+    EXPECT_EQ(ultimoLog("mensagem_retorno"), r);
     EXPECT_EQ(m_retorno, QString());
     db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET perc_pre_autorizacao = NULL"));
     EXPECT_EQ(estado(), antes);
@@ -133,6 +141,119 @@ TEST_F(PaymentTransportTest, SecretsNeverReachTheLogOrAMessage)
             EXPECT_FALSE(m.contains(segredo)) << m.toStdString();
     }
     EXPECT_EQ(mensagens[3], QStringLiteral("Falha ao gerar novo token."));
+}
+
+TEST(HttpClientAddressTest, HttpsOrPlainHttpToALoopbackAddress)
+{
+    using orvex::payment::HttpClient;
+    const struct {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        {"https://api.example.com/v1", true},
+        {"HTTPS://api.example.com", true},
+        {"http://127.0.0.1:8080/api", true},
+        {"http://127.9.8.7/", true},
+        {"http://[::1]:8080/x", true},
+        {"http://example.invalid/api", false},
+        {"http://localhost:8080", false},       // a name may resolve anywhere
+        {"http://10.0.0.1", false},
+        {"http://128.0.0.1", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://example.com#@127.0.0.1/", false},
+        {"http://127.0.0.1@example.com/", false},
+        {"ftp://127.0.0.1/", false},
+        {"file:///etc/passwd", false},
+        {"api.example.com/v1", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HttpClient::addressAllowed(QString::fromUtf8(c.url)), c.allowed) << c.url;
+    EXPECT_EQ(HttpClient::displayUrl(QStringLiteral("http://user:pw@example.invalid:81/a/b?token=x#f")),
+              QStringLiteral("http://example.invalid:81/a/b"));
+}
+
+// Plain http carries the credentials in the clear: only a loopback address
+// may take it. Anything else is refused before a connection is made, with a
+// message and a log row that show the address without credentials or query.
+TEST_F(PaymentTransportTest, PlainHttpIsRefusedExceptToLoopback)
+{
+    tokenVigente();
+    const QString antes = estado();
+    for (const char *url : {"http://example.invalid/api?token=ABCDEF123", "http://cliente:S3nhaUrl@example.invalid",
+                            "http://localhost:1", "http://10.0.0.1:8080", "ftp://127.0.0.1"}) {
+        usaApi(QString::fromUtf8(url));
+        const int antesLogs = logs();
+        const QString r = criaLink();
+        EXPECT_EQ(mensagem(r).section(u':', 0, 0), QStringLiteral("Erro ao executar endereço recusado, a API deve usar https"))
+            << r.toStdString();
+        EXPECT_FALSE(r.contains(QStringLiteral("ABCDEF123")) || r.contains(QStringLiteral("S3nhaUrl"))) << r.toStdString();
+        EXPECT_EQ(logs(), antesLogs + 1);
+        EXPECT_EQ(ultimoLog("mensagem_retorno"), r);
+    }
+    EXPECT_TRUE(fake.recebidos().empty());
+    db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET perc_pre_autorizacao = NULL"));
+    EXPECT_EQ(estado(), antes);
+
+    // Loopback in plain http, as the stand-in serves, goes through.
+    for (const QString &url : {fake.url(), QStringLiteral("http://[::1]:1")}) {
+        usaApi(url);
+        const QString r = criaLink();
+        if (url == fake.url())
+            EXPECT_EQ(r, QStringLiteral("OK"));
+        else
+            EXPECT_FALSE(mensagem(r).contains(QStringLiteral("recusado"))) << r.toStdString();
+    }
+    EXPECT_EQ(fake.recebidos().size(), 1u);
+}
+
+// A token with "/", "+" and "=" and a client secret with quotes, echoed back
+// by the gateway in every form a text may carry them: as they are,
+// JSON-escaped with "\/", URL-encoded, in Base64 and as the Base64 basic
+// credential, and under keys that name secrets. None reaches the log or a
+// message.
+TEST_F(PaymentTransportTest, SecretsStayOutInEveryFormTheyMayTake)
+{
+    const QString token = QStringLiteral("tok/en+AB=CD/ef==");
+    const QString segredo = QStringLiteral("se\"cr'et/+=XY");
+    QString segredoSql = segredo;
+    segredoSql.replace(u'\'', QStringLiteral("''"));
+    db.exec(QStringLiteral("UPDATE orvex_mat.integracao_api SET senha = '%1', token = '%2', "
+                           "validade_token = '2024-03-10 12:00:00'")
+                .arg(segredoSql, token));
+    fake.aceitaToken(token.toStdString());
+
+    auto json = [](const QString &t) {
+        const std::string d = nlohmann::json(t.toStdString()).dump();
+        return QString::fromStdString(d.substr(1, d.size() - 2));
+    };
+    const QString tokenBarras = QString(json(token)).replace(u'/', QStringLiteral("\\/"));
+    const QString segredoBarras = QString(json(segredo)).replace(u'/', QStringLiteral("\\/"));
+    const QString basic = QString::fromLatin1((QString::fromLatin1(kClientId) + u':' + segredo).toUtf8().toBase64());
+    const QString formas[] = {token, tokenBarras, QString::fromUtf8(QUrl::toPercentEncoding(token)),
+                              QString::fromLatin1(token.toUtf8().toBase64()), segredo, json(segredo), segredoBarras,
+                              QString::fromUtf8(QUrl::toPercentEncoding(segredo)), basic};
+    QString eco = QStringLiteral("{\"echo\":\"%1 %2\",\"url\":\"%3\",\"b64\":\"%4\",\"auth\":\"Basic %5\","
+                                 "\"segredo\":\"%6 %7\",\"access_token\":\"desconhecido-1234\"}")
+                      .arg(tokenBarras, json(token), QString::fromUtf8(QUrl::toPercentEncoding(token)),
+                           QString::fromLatin1(token.toUtf8().toBase64()), basic, segredoBarras, json(segredo));
+
+    QStringList mensagens;
+    fake.responde({400, eco.toStdString()});
+    mensagens << criaLink();
+    fake.responde({201, eco.toStdString()});
+    mensagens << criaLink();
+
+    const QString tudo = sql(QStringLiteral("SELECT string_agg(l.json_envio || l.json_retorno || l.mensagem_retorno, ',')"
+                                            " FROM orvex_mat.integracao_log l"));
+    ASSERT_EQ(logs(), 2);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("echo")));
+    EXPECT_FALSE(tudo.contains(QStringLiteral("desconhecido-1234")));
+    for (const QString &forma : formas) {
+        EXPECT_FALSE(tudo.contains(forma)) << forma.toStdString();
+        for (const QString &m : mensagens)
+            EXPECT_FALSE(m.contains(forma)) << forma.toStdString() << " in " << m.toStdString();
+    }
 }
 
 } // namespace

@@ -184,7 +184,11 @@ TEST_F(PaymentCheckoutConnTest, RefusedConnectionIsLoggedAs10061)
     }
     setUrl(QStringLiteral("http://127.0.0.1:%1").arg(porta));
     const Envio e = envia(QStringLiteral("I"), QStringLiteral("svc"), QStringLiteral("CriarLinkPagamento"));
-    EXPECT_EQ(e.resultado, erro(QStringLiteral("Erro ao executar ")));
+    // The message says why: libcurl's reason follows the fixed text.
+    const QString mensagem = QString::fromStdString(Json::parse(e.resultado.toStdString()).value("message", ""));
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro ao executar "))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << mensagem.toStdString();
+    EXPECT_EQ(ultimoLog("mensagem_retorno"), e.resultado);
     EXPECT_EQ(e.status, 0);          // no status came back: the caller's value stays
     EXPECT_EQ(e.retorno, QString());
     EXPECT_EQ(ultimoLog("situacao"), QStringLiteral("Conexão Recusada (Servidor não está online)"));

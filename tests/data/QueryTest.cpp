@@ -20,6 +20,11 @@ struct MappingCase {
     const char *text; // the value as text, "" for NULL
 };
 
+void PrintTo(const MappingCase &c, std::ostream *os)
+{
+    *os << c.expression;
+}
+
 // The cases only read literals: they share one database and one session
 // rather than copying the template once each.
 class QueryTypeMappingTest : public ::testing::TestWithParam<MappingCase> {

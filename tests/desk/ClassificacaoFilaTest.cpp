@@ -181,6 +181,11 @@ struct CasoDia {
     int compra;    // the client of that day's column, 0 for none
 };
 
+void PrintTo(const CasoDia &c, std::ostream *os)
+{
+    *os << "2024-05-" << c.dia << " " << c.hora.toString(QStringLiteral("HH:mm")).toStdString() << " compra " << c.compra;
+}
+
 class DiaDeCompra : public ClassificacaoFila, public ::testing::WithParamInterface<CasoDia> {};
 
 TEST_P(DiaDeCompra, ReadsTheColumnOfTheDay)
@@ -205,6 +210,12 @@ TEST_P(DiaDeCompra, ReadsTheColumnOfTheDay)
     }
 }
 
+std::string nomeDoDia(const ::testing::TestParamInfo<CasoDia> &i)
+{
+    static const char *nomes[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
+    return std::string(nomes[i.param.dia - 12]) + (i.param.hora.hour() == 0 ? "As0000" : "As2359");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Semana, DiaDeCompra,
     ::testing::Values(CasoDia{12, QTime(0, 0), 0}, CasoDia{12, QTime(23, 59), 0},
@@ -214,10 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDia{16, QTime(0, 0), 704}, CasoDia{16, QTime(23, 59), 704},
                       CasoDia{17, QTime(0, 0), 705}, CasoDia{17, QTime(23, 59), 705},
                       CasoDia{18, QTime(0, 0), 706}, CasoDia{18, QTime(23, 59), 706}),
-    [](const ::testing::TestParamInfo<CasoDia> &i) {
-        static const char *nomes[] = {"Domingo", "Segunda", "Terca", "Quarta", "Quinta", "Sexta", "Sabado"};
-        return std::string(nomes[i.param.dia - 12]) + (i.param.hora.hour() == 0 ? "Meia0000" : "As2359");
-    });
+    nomeDoDia);
 
 } // namespace
 } // namespace orvex::test

@@ -35,14 +35,14 @@ protected:
         DeskTest::TearDown();
     }
 
-    // A short lock time-out on the module's session; the statement time-out
-    // stays well above it, so a wait that the lock time-out does not end
-    // fails with another message.
+    // The module's session opened again with a short lock time-out; the
+    // statement time-out stays well above it, so a wait that the lock
+    // time-out does not end fails with another message.
     void tempoCurto()
     {
         qputenv("ORVEX_LOCK_TIMEOUT", "0.3");
         qputenv("ORVEX_STATEMENT_TIMEOUT", "20");
-        db::setTimeouts(conn);
+        conn.open();
     }
 
     int pid(data::Connection &c)
@@ -168,7 +168,7 @@ TEST_F(Robustez, CutConnectionAtAPostKeepsTheEditAndTheNextPostReconnects)
     const auto mensagens = dialogs.take();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens[0].kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(mensagens[0].text.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida."))) << mensagens[0].text;
+    EXPECT_TRUE(mensagens[0].text.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida."))) << mensagens[0].text.toStdString();
     EXPECT_EQ(ds->state(), data::DataSet::State::Edit);
     EXPECT_EQ(ds->field(QStringLiteral("NOME_CONTATO")).asString(), u"Marta");
 

@@ -168,8 +168,8 @@ TEST_F(ClassificacaoFila, EveryCaseOfTheTable)
     for (const CasoFila &c : kCasos) {
         SCOPED_TRACE(std::to_string(c.cliente) + " " + c.caso);
         ASSERT_TRUE(linhas.contains(c.cliente));
-        EXPECT_EQ(linhas[c.cliente].first, QString::fromLatin1(c.tipo));
-        EXPECT_EQ(linhas[c.cliente].second, QString::fromLatin1(c.legenda));
+        EXPECT_EQ(linhas[c.cliente].first.toStdString(), c.tipo);
+        EXPECT_EQ(linhas[c.cliente].second.toStdString(), c.legenda);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_P(DiaDeCompra, ReadsTheColumnOfTheDay)
     const auto linhas = fila();
     for (int k = 701; k <= 706; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(linhas.value(k).first, k == p.compra ? u"C" : u"N");
+        EXPECT_EQ(linhas.value(k).first.toStdString(), k == p.compra ? "C" : "N");
     }
 }
 

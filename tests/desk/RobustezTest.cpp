@@ -70,10 +70,13 @@ protected:
             QStringLiteral("SELECT nome_contato FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter = %1").arg(id));
     }
 
-    // Another agent's session holding schedule `id` in an open transaction.
+    // Another agent's session holding schedule `id` in an open transaction;
+    // the server ends it after 15 s, so a module without a lock time-out
+    // fails this test instead of hanging it.
     void seguraAgenda(data::Connection &outro, int id)
     {
         connectAs(QStringLiteral("agente2"), outro);
+        outro.execute(QStringLiteral("SET idle_in_transaction_session_timeout = '15s'"));
         outro.begin();
         outro.execute(QStringLiteral("SELECT 1 FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter = %1 FOR UPDATE")
                           .arg(id));
@@ -86,15 +89,15 @@ TEST_F(Robustez, SessionSetUpBoundsLockWaitsAndStatements)
         data::Query q(conn, QStringLiteral("SELECT current_setting(:NOME)"));
         q.bind(QStringLiteral("NOME"), QString::fromLatin1(nome));
         q.exec();
-        return q.value(0, 0).toString();
+        return q.value(0, 0).toString().toStdString();
     };
-    EXPECT_EQ(mostra("lock_timeout"), u"5s");
-    EXPECT_EQ(mostra("statement_timeout"), u"1min");
+    EXPECT_EQ(mostra("lock_timeout"), "5s");
+    EXPECT_EQ(mostra("statement_timeout"), "1min");
     qputenv("ORVEX_LOCK_TIMEOUT", "2.5");
     qputenv("ORVEX_STATEMENT_TIMEOUT", "abc"); // not a number: the default
     db::setTimeouts(conn);
-    EXPECT_EQ(mostra("lock_timeout"), u"2500ms");
-    EXPECT_EQ(mostra("statement_timeout"), u"1min");
+    EXPECT_EQ(mostra("lock_timeout"), "2500ms");
+    EXPECT_EQ(mostra("statement_timeout"), "1min");
 }
 
 TEST_F(Robustez, PostOnAHeldRowWarnsWithinTheTimeOutKeepsTheEditAndTheTransaction)

@@ -54,8 +54,14 @@ static DatabaseError errorOf(const PGresult *res, pg_conn *conn, const QString &
     QString message = QString::fromUtf8(primary ? primary : PQresultErrorMessage(res)).trimmed();
     if (message.isEmpty())
         message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-    return DatabaseError(QString::fromLatin1(state ? state : "08006"), message,
-                         position ? QByteArray(position).toInt() : 0, statement,
+    const QString sqlState = QString::fromLatin1(state ? state : "08006");
+    // A wait cut short by the session's time-outs: the user reads what to do,
+    // the server's own text stays in the detail.
+    if (sqlState == QLatin1String("55P03"))
+        return DatabaseError(sqlState, DatabaseError::MensagemRegistroEmUso, 0, statement, message);
+    if (sqlState == QLatin1String("57014") && message.contains(QLatin1String("statement timeout")))
+        return DatabaseError(sqlState, DatabaseError::MensagemTempoEsgotado, 0, statement, message);
+    return DatabaseError(sqlState, message, position ? QByteArray(position).toInt() : 0, statement,
                          safeDetail(PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL)));
 }
 
@@ -122,6 +128,8 @@ void Connection::open()
         m_conn = nullptr;
         throw DatabaseError(QStringLiteral("08001"), message);
     }
+    // The new session is whole again; its set-up below runs on it.
+    m_lost = false;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     // Date-times are read in ISO form whatever order the session set-up
     // chooses for input.
@@ -142,6 +150,7 @@ void Connection::close()
         PQfinish(m_conn);
     m_conn = nullptr;
     m_inTransaction = false;
+    m_lost = false;
     m_tableColumns.clear();
 }
 
@@ -156,13 +165,48 @@ void Connection::requireOpen() const
         throw DatabaseError(QStringLiteral("08003"), QStringLiteral("A conexão com o banco de dados não está aberta."));
 }
 
+DatabaseError Connection::failure(const pg_result *res, const QString &statement)
+{
+    if (m_conn && PQstatus(m_conn) == CONNECTION_BAD) {
+        // The server ended the session (or the network did): whatever it
+        // held, an open transaction included, is gone.
+        m_lost = true;
+        const QString server = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed()
+                                   : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        return DatabaseError::connectionLost(statement, server);
+    }
+    return errorOf(res, m_conn, statement);
+}
+
+void Connection::ensureSession()
+{
+    if (m_lost && m_inTransaction) {
+        // The transaction died with the session: its owner must end it
+        // (commit reports the loss, rollback forgets it) before anything
+        // runs on a new session.
+        throw DatabaseError::connectionLost({}, QStringLiteral("a transação aberta terminou com a sessão"));
+    }
+    if (m_lost) {
+        try {
+            open(); // the full session set-up runs again
+        } catch (const DatabaseError &e) {
+            m_lost = true;
+            throw DatabaseError::connectionLost({}, e.serverMessage());
+        } catch (...) {
+            m_lost = true;
+            throw;
+        }
+    }
+    requireOpen();
+}
+
 void Connection::simple(const char *sql)
 {
     requireOpen();
     PGresult *res = PQexec(m_conn, sql);
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        DatabaseError error = errorOf(res, m_conn, QString::fromUtf8(sql));
+        DatabaseError error = failure(res, QString::fromUtf8(sql));
         PQclear(res);
         throw error;
     }
@@ -173,7 +217,7 @@ pg_result *Connection::run(const QByteArray &sql, const QString &statement, int 
                            const unsigned *types, const char *const *values, const int *lengths,
                            const int *formats)
 {
-    requireOpen();
+    ensureSession();
     // A statement inside a transaction runs under its own savepoint: when it
     // fails, only its own effects are undone and the transaction goes on.
     const bool guarded = m_inTransaction;
@@ -190,7 +234,7 @@ pg_result *Connection::run(const QByteArray &sql, const QString &statement, int 
     }
     DatabaseError error = st == PGRES_EMPTY_QUERY
         ? DatabaseError(QStringLiteral("42601"), QStringLiteral("Comando SQL vazio."), 0, statement)
-        : errorOf(res, m_conn, statement);
+        : failure(res, statement);
     PQclear(res);
     if (guarded && PQstatus(m_conn) == CONNECTION_OK) {
         try {
@@ -205,7 +249,7 @@ pg_result *Connection::run(const QByteArray &sql, const QString &statement, int 
 
 void Connection::begin()
 {
-    requireOpen();
+    ensureSession();
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("25001"), QStringLiteral("Já existe uma transação aberta nesta conexão."));
     simple("BEGIN ISOLATION LEVEL READ COMMITTED");
@@ -237,7 +281,7 @@ void Connection::execute(const QString &sql)
 
 void Connection::atomically(const std::function<void()> &body)
 {
-    requireOpen();
+    ensureSession();
     if (!m_inTransaction) {
         begin();
         try {

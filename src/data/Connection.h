@@ -12,6 +12,8 @@ struct pg_result;
 
 namespace orvex::data {
 
+class DatabaseError;
+
 // The client side of one database session, on libpq.
 //
 // Parameters are a key/value list: the libpq keywords ("host", "port",
@@ -23,6 +25,14 @@ namespace orvex::data {
 // runs under a savepoint and a failing one rolls back to it, so one failed
 // statement does not doom the transaction. Outside a transaction every
 // statement commits on its own.
+//
+// When the server ends the session (pg_terminate_backend, a restart, a broken
+// network) the failing statement throws DatabaseError::connectionLost() and
+// the connection remembers the loss; the next statement or transaction opens
+// a new session with the full after-connect set-up first. A transaction that
+// was open dies with its session: until its owner rolls it back (or commits,
+// which reports the loss) every statement throws the same error, so nothing
+// of a half transaction is ever written on the new session.
 class Connection {
 public:
     using Hook = std::function<void(Connection &)>;
@@ -46,6 +56,8 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // The server ended the session and it has not been opened again yet.
+    bool isLost() const { return m_lost; }
 
     void begin();       // read committed; throws if one is already open
     void commit();
@@ -81,6 +93,11 @@ private:
                    const unsigned *types = nullptr, const char *const *values = nullptr,
                    const int *lengths = nullptr, const int *formats = nullptr);
     void requireOpen() const;
+    // Opens a new session when the last one was lost and no transaction of
+    // it is pending; throws connectionLost() when that fails.
+    void ensureSession();
+    // The error for a failed result: connectionLost() when the session is gone.
+    DatabaseError failure(const pg_result *res, const QString &statement);
     void simple(const char *sql);
 
     QHash<QString, QList<TableColumn>> m_tableColumns; // upper-cased table name
@@ -90,6 +107,7 @@ private:
     Hook m_beforeConnect;
     pg_conn *m_conn = nullptr;
     bool m_inTransaction = false;
+    bool m_lost = false;
     friend class Query;
 };
 

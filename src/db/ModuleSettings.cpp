@@ -42,4 +42,29 @@ int ModuleSettings::httpTimeout()
     return ok && v > 0 ? v : 30;
 }
 
+namespace {
+
+// A positive number of seconds (a decimal point allowed) as milliseconds;
+// anything else gives the default.
+int milliseconds(const QString &text, int defaultMs)
+{
+    bool ok = false;
+    const double seconds = text.trimmed().toDouble(&ok);
+    if (!ok || seconds <= 0 || seconds > 24 * 3600)
+        return defaultMs;
+    return qMax(1, qRound(seconds * 1000));
+}
+
+} // namespace
+
+int ModuleSettings::lockTimeoutMs()
+{
+    return milliseconds(value("ORVEX_LOCK_TIMEOUT", QStringLiteral("lock_timeout")), 5000);
+}
+
+int ModuleSettings::statementTimeoutMs()
+{
+    return milliseconds(value("ORVEX_STATEMENT_TIMEOUT", QStringLiteral("statement_timeout")), 60000);
+}
+
 } // namespace orvex::db

@@ -19,6 +19,13 @@ public:
     // ORVEX_HTTP_TIMEOUT / http_timeout (seconds, 30): payment gateway time-outs.
     static int httpConnectTimeout();
     static int httpTimeout();
+    // ORVEX_LOCK_TIMEOUT / lock_timeout (seconds, 5; fractions allowed): how
+    // long a statement waits for a row another session holds before it fails.
+    // Returned in milliseconds.
+    static int lockTimeoutMs();
+    // ORVEX_STATEMENT_TIMEOUT / statement_timeout (seconds, 60; fractions
+    // allowed): the longest an interactive statement may run. Milliseconds.
+    static int statementTimeoutMs();
 
     static QString value(const char *envName, const QString &key, const QString &defaultValue = {});
 };

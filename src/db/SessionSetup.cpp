@@ -13,8 +13,27 @@ double defaultCompany(const data::Connection &connection)
     return ok ? company : 0.0;
 }
 
+namespace {
+
+// Waits end: a row another session holds, or a statement that runs away,
+// fails with its own SQLSTATE instead of freezing the window. Set before
+// anything else, so the rest of the set-up is bounded as well.
+const QString SqlTempoLimite = QStringLiteral(
+    "SELECT set_config('lock_timeout', :BLOQUEIO, false), set_config('statement_timeout', :COMANDO, false)");
+
+} // namespace
+
+void setTimeouts(data::Connection &connection)
+{
+    data::Query q(connection, SqlTempoLimite);
+    q.bind(QStringLiteral("BLOQUEIO"), QString::number(ModuleSettings::lockTimeoutMs()));
+    q.bind(QStringLiteral("COMANDO"), QString::number(ModuleSettings::statementTimeoutMs()));
+    q.exec();
+}
+
 void setUpSession(data::Connection &connection)
 {
+    setTimeouts(connection);
     // Backslashes in quoted literals are plain text, whatever the server's
     // default says; libpq's literal escaping follows this setting.
     connection.execute(QStringLiteral("SET standard_conforming_strings = on"));

@@ -10,8 +10,12 @@ namespace orvex::db {
 // checks the role password and enables the application role, fixes the
 // session's formats and business time zone, and sets the company from the
 // connection parameter "DEFAULT COMPANY" (0 when missing or not a number).
-// Errors reach the caller unchanged.
+// Lock waits and statements are bounded by the lock_timeout and
+// statement_timeout settings. Errors reach the caller unchanged.
 void setUpSession(data::Connection &connection);
+
+// The session's lock and statement time-outs, from the module settings.
+void setTimeouts(data::Connection &connection);
 
 // The company that the parameter "DEFAULT COMPANY" names: 0 when missing or
 // not a number.

@@ -155,12 +155,21 @@ int EmpresaAtual()
 
 double ProximoSequencial(const QString &sequence)
 {
+    return ProximoSequencial(connection(), sequence);
+}
+
+double ProximoSequencial(data::Connection &session, const QString &sequence)
+{
     const QString name = sequence.trimmed();
     try {
-        Query q(connection(), QStringLiteral("SELECT nextval(CAST(CAST(:SEQUENCIA AS text) AS regclass)) SEQUENCIAL"));
+        Query q(session, QStringLiteral("SELECT nextval(CAST(CAST(:SEQUENCIA AS text) AS regclass)) SEQUENCIAL"));
         q.bind(QStringLiteral("SEQUENCIA"), name);
         q.exec();
         return q.value(0, 0).toDouble();
+    } catch (const data::DatabaseError &e) {
+        if (e.connectionLost())
+            throw;
+        throw std::runtime_error((QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!")).toStdString());
     } catch (const std::exception &) {
         throw std::runtime_error((QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!")).toStdString());
     }
@@ -168,7 +177,12 @@ double ProximoSequencial(const QString &sequence)
 
 QDateTime DataHoraServidor()
 {
-    Query q(connection(), QStringLiteral("SELECT orvex.sysdate() \"Data\""));
+    return DataHoraServidor(connection());
+}
+
+QDateTime DataHoraServidor(data::Connection &session)
+{
+    Query q(session, QStringLiteral("SELECT orvex.sysdate() \"Data\""));
     q.exec();
     return q.value(0, 0).toDateTime();
 }

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace orvex::data {
+class Connection;
+}
+
 // The small database questions every screen asks. Each routine runs its own
 // statement on the primary connection and frees it on every path; database
 // errors reach the caller unchanged unless said otherwise.
@@ -30,10 +34,14 @@ int EmpresaAtual();
 
 // The next value of a sequence (the name is trimmed). Any failure becomes
 // "Sequence <name> não existe!".
+// A lost connection is reported as such (there is nothing wrong with the
+// sequence). The overload runs on the given session instead of the primary one.
 double ProximoSequencial(const QString &sequence);
+double ProximoSequencial(data::Connection &connection, const QString &sequence);
 
 // The server's current date and time (business zone).
 QDateTime DataHoraServidor();
+QDateTime DataHoraServidor(data::Connection &connection);
 
 // ATIVA of an entity; 0 when it does not exist.
 int EntidadeAtiva(double idEntidade);

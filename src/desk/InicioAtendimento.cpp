@@ -45,6 +45,21 @@ const QString SqlApagaAgendasAtrasadas = QStringLiteral(
     " AND a.codigo_cliente = :codigo_cliente AND a.id_agenda_callcenter <> :id_agenda_callcenter"
     " AND a.codigo_empresa = :codigo_empresa ");
 
+// Two agents may start a call on the same client at the same moment. The
+// start of a call holds a lock on the client for its transaction, so the
+// second start waits (within the session's lock time-out) until the first
+// is committed and then sees its call record: its overdue-schedule delete
+// never removes a schedule the first call attends. Advisory, so it blocks
+// nothing but another start on the same client; the client code is folded
+// into the lock's 32-bit key (two clients sharing a key only wait for each other).
+const QString SqlBloqueiaCliente = QStringLiteral(
+    "SELECT /*PROG# 7507*/ pg_advisory_xact_lock(7507, CAST(CAST(:CODIGO_CLIENTE AS bigint) % 2147483647 AS integer))");
+
+// The row's schedule, kept from being deleted until this call is committed.
+const QString SqlAgendaExiste = QStringLiteral(
+    "SELECT /*PROG# 7507*/ 1 FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter = :ID_AGENDA_CALLCENTER"
+    " FOR KEY SHARE");
+
 // The entity id of a client or agent, as the original lookup read it: a
 // missing row or an empty id is the data layer's conversion error, never
 // an entity 0 (which would read as "inactive").
@@ -68,6 +83,14 @@ QString texto(const data::DataSet &fila, const char *campo)
 }
 
 } // namespace
+
+const QString MensagemAgendaEncerrada = QStringLiteral(
+    "O agendamento deste Cliente acaba de ser encerrado pelo atendimento de outro Agente. A fila será atualizada.");
+
+AgendaEncerrada::AgendaEncerrada()
+    : std::runtime_error(MensagemAgendaEncerrada.toStdString())
+{
+}
 
 const QString InicioAtendimento::MensagemBloqueado =
     QStringLiteral("Atenção! Esse Cliente encontra-se bloqueado no Sistema.Por favor verifique! ");
@@ -169,12 +192,27 @@ bool InicioAtendimento::verifica(const LinhaFila &linha, double empresa, Decisao
 Atendimento gravaAtendimento(const QString &nomeContato, const QString &telefone, double agente, double cliente,
                              double idAgenda, double empresa)
 {
-    data::Connection &conn = db::connection();
+    return gravaAtendimento(db::connection(), nomeContato, telefone, agente, cliente, idAgenda, empresa);
+}
+
+Atendimento gravaAtendimento(data::Connection &conn, const QString &nomeContato, const QString &telefone,
+                             double agente, double cliente, double idAgenda, double empresa)
+{
     Atendimento a;
-    a.id = db::ProximoSequencial(QStringLiteral("ORVEX_CRM.SQ_ATENDIMENTO_CALLCENTER"));
-    a.inicio = db::DataHoraServidor();
+    a.id = db::ProximoSequencial(conn, QStringLiteral("ORVEX_CRM.SQ_ATENDIMENTO_CALLCENTER"));
+    a.inicio = db::DataHoraServidor(conn);
 
     data::Transaction transacao(conn);
+    data::Query bloqueia(conn, SqlBloqueiaCliente);
+    bloqueia.bind(QStringLiteral("CODIGO_CLIENTE"), cliente);
+    bloqueia.exec();
+    if (idAgenda > 0) {
+        data::Query agenda(conn, SqlAgendaExiste);
+        agenda.bind(QStringLiteral("ID_AGENDA_CALLCENTER"), idAgenda);
+        agenda.exec();
+        if (agenda.rowCount() == 0)
+            throw AgendaEncerrada();
+    }
     data::Query insere(conn, idAgenda > 0 ? SqlInsereAtendimentoAgenda : SqlInsereAtendimento);
     insere.bind(QStringLiteral("ID_ATENDIMENTO_CALLCENTER"), a.id);
     insere.bind(QStringLiteral("CODIGO_EMPRESA"), empresa);

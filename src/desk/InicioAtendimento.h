@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <stdexcept>
 
 namespace orvex::data {
+class Connection;
 class DataSet;
 }
 
@@ -75,10 +77,24 @@ struct Atendimento {
     QDateTime inicio;
 };
 
+// The row's schedule was deleted while the call started: another agent's
+// call on the same client removed it as overdue. Nothing was written.
+class AgendaEncerrada : public std::runtime_error {
+public:
+    AgendaEncerrada();
+};
+
 // Writes the call record and, for a call on a schedule, deletes the client's
 // other overdue, never attended schedules of the same company, together in
-// one transaction: on failure neither happened. Throws DatabaseError.
+// one transaction: on failure neither happened. Starts on the same client
+// are serialised (a transaction lock on the client, waited for within the
+// session's lock time-out), so each gets its own call record and none
+// deletes a schedule the other's call attends. Throws AgendaEncerrada when
+// the row's schedule no longer exists, DatabaseError otherwise.
 Atendimento gravaAtendimento(const QString &nomeContato, const QString &telefone, double agente, double cliente,
                              double idAgenda, double empresa);
+// The same on a given session instead of the primary connection.
+Atendimento gravaAtendimento(data::Connection &connection, const QString &nomeContato, const QString &telefone,
+                             double agente, double cliente, double idAgenda, double empresa);
 
 } // namespace orvex::desk

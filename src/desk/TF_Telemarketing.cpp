@@ -218,8 +218,13 @@ void TF_Telemarketing::B_IniciarClick()
     cgc_matriz = decisao.cgcMatriz;
     razao_social_cliente = decisao.razaoSocialCliente;
 
-    registraAtendimento(linha.nomeContato, linha.telefone, true, codigoRepresentante, codigo_cliente,
-                        linha.idAgendaCallcenter);
+    try {
+        registraAtendimento(linha.nomeContato, linha.telefone, true, codigoRepresentante, codigo_cliente,
+                            linha.idAgendaCallcenter);
+    } catch (const AgendaEncerrada &e) {
+        // Another agent's call got there first: the queue the agent sees is stale.
+        Dialogs::warning(QString::fromStdString(e.what()));
+    }
     carregaClientes();
 }
 

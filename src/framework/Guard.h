@@ -5,7 +5,8 @@
 
 namespace orvex {
 
-// Shows an exception to the user: nothing for EAbort, its text otherwise.
+// Shows an exception to the user: nothing for EAbort, a warning for a lock
+// wait that timed out, an error with its text otherwise.
 void showException(std::exception_ptr error);
 
 // Every place where Qt calls our code (slots, timers, event overrides,

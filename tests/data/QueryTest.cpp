@@ -20,7 +20,31 @@ struct MappingCase {
     const char *text; // the value as text, "" for NULL
 };
 
-class QueryTypeMappingTest : public QueryTest, public ::testing::WithParamInterface<MappingCase> {};
+void PrintTo(const MappingCase &c, std::ostream *os)
+{
+    *os << c.expression;
+}
+
+// The cases only read literals: they share one database and one session
+// rather than copying the template once each.
+class QueryTypeMappingTest : public ::testing::TestWithParam<MappingCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        shared = std::make_unique<TestDatabase>();
+        connection = openAppConnection(*shared);
+    }
+    static void TearDownTestSuite()
+    {
+        connection.reset();
+        shared.reset();
+    }
+    static std::unique_ptr<TestDatabase> shared;
+    static std::unique_ptr<Connection> connection;
+};
+
+std::unique_ptr<TestDatabase> QueryTypeMappingTest::shared;
+std::unique_ptr<Connection> QueryTypeMappingTest::connection;
 
 // The type of each database column as the screens receive it.
 TEST_P(QueryTypeMappingTest, MapsDatabaseTypes)

@@ -104,14 +104,23 @@ TEST_F(SessionPrivateTablesTest, EachSessionSeesOnlyItsOwnRows)
     // purges them.
     const QString otherPid = rows(other, QStringLiteral("SELECT pg_backend_pid()")).value(0);
     other.close();
-    // The server ends a closed session's backend on its own time.
-    for (int i = 0; i < 2000 && db.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(otherPid)) != u"0"; ++i) {
-    }
+    // The server ends a closed session's backend on its own time; a backend
+    // that stays would make the purge below prove nothing.
+    ASSERT_TRUE(db.waitSessionEnd(otherPid.toInt())) << "the closed session " << otherPid.toStdString() << " never ended";
     data::Connection later;
     connectAs(QStringLiteral("agente2"), later);
     EXPECT_TRUE(rows(later, readItems).isEmpty());
     EXPECT_TRUE(rows(later, readList).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM orvex_crm.temp_item_pedido_sessao")), QStringLiteral("0"));
+}
+
+// The wait above fails rather than passing by when the old session stays.
+TEST_F(SessionPrivateTablesTest, WaitingForASessionThatStaysFails)
+{
+    const QString pid = db.scalar(QStringLiteral(
+        "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND usename = 'teste' LIMIT 1"));
+    ASSERT_FALSE(pid.isEmpty());
+    EXPECT_FALSE(db.waitSessionEnd(pid.toInt(), 50));
 }
 
 } // namespace

@@ -58,12 +58,17 @@ class DemoWeekTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // loaded within the last day of the database clock
-        ASSERT_EQ(db.scalar(QStringLiteral(
-                      "SELECT hoje BETWEEN date_trunc('day', orvex.sysdate()) - interval '1 day' "
-                      "                AND date_trunc('day', orvex.sysdate()) FROM orvex_demo.carga")),
-                  u"t");
         const QString hoje = db.scalar(QStringLiteral("SELECT to_char(hoje, 'YYYY-MM-DD') FROM orvex_demo.carga"));
+        // Dated from the day scripts/erpdb was given (ORVEX_DEMO_DAY), else
+        // loaded within the last day of the database clock.
+        const QString diaFixo = qEnvironmentVariable("ORVEX_DEMO_DAY");
+        if (!diaFixo.isEmpty())
+            ASSERT_EQ(hoje, diaFixo);
+        else
+            ASSERT_EQ(db.scalar(QStringLiteral(
+                          "SELECT hoje BETWEEN date_trunc('day', orvex.sysdate()) - interval '1 day' "
+                          "                AND date_trunc('day', orvex.sysdate()) FROM orvex_demo.carga")),
+                      u"t");
         db.setServerClock(QDateTime::fromString(hoje + QStringLiteral("T12:00:00"), Qt::ISODate));
     }
 

@@ -1,6 +1,8 @@
 #include "entry/SaveLog.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,6 +64,16 @@ TEST_F(SaveLogTest, FolderThatCannotBeMadeWritesNothingAndRaisesNothing)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_NO_THROW(saveLog(tmp.path() + QStringLiteral("/arquivo/LogPDV/"), QStringLiteral("x"), {}, march5));
+    // Nothing anywhere: not beside the blocker, not in it, not in the working folder.
+    QStringList entries;
+    QDirIterator it(tmp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(it.next());
+    EXPECT_EQ(entries, QStringList{tmp.path() + QStringLiteral("/arquivo")});
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Notificacoes_240305.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("LogPDV/Notificacoes_240305.txt")));
 }
 
 } // namespace

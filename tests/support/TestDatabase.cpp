@@ -123,6 +123,41 @@ void TestDatabase::setServerClock(const QDateTime &when) const
         exec(QStringLiteral("UPDATE orvex_teste.relogio SET agora = NULL"));
 }
 
+bool TestDatabase::waitUntil(const QString &condition, int timeoutMs) const
+{
+    const QString sql = QStringLiteral(
+        "DO $espera$ DECLARE fim timestamptz := clock_timestamp() + make_interval(secs => %2 / 1000.0); "
+        "BEGIN LOOP PERFORM pg_stat_clear_snapshot(); EXIT WHEN (%1); "
+        "IF clock_timestamp() > fim THEN RAISE EXCEPTION 'orvex_teste: tempo esgotado'; END IF; "
+        "PERFORM pg_sleep(0.002); END LOOP; END $espera$").arg(condition).arg(timeoutMs);
+    try {
+        exec(sql);
+        return true;
+    } catch (const std::runtime_error &e) {
+        if (QString::fromUtf8(e.what()).contains(QLatin1String("orvex_teste: tempo esgotado")))
+            return false;
+        throw;
+    }
+}
+
+bool TestDatabase::endSession(int pid) const
+{
+    // pg_terminate_backend with a time-out returns once the backend is gone.
+    return scalar(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)) == u"t";
+}
+
+bool TestDatabase::waitSessionEnd(int pid, int timeoutMs) const
+{
+    return waitUntil(QStringLiteral("NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = %1)").arg(pid), timeoutMs);
+}
+
+bool TestDatabase::waitLockWait(int pid, int timeoutMs) const
+{
+    return waitUntil(
+        QStringLiteral("EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = %1 AND wait_event_type = 'Lock')").arg(pid),
+        timeoutMs);
+}
+
 QString TestDatabase::rolePassword()
 {
     const QByteArray pw = qgetenv("ORVEX_ROLE_PASSWORD");

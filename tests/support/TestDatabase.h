@@ -42,6 +42,19 @@ public:
     // QDateTime lets the real clock run again.
     void setServerClock(const QDateTime &when) const;
 
+    // Waits, on the server, until the SQL condition holds (the activity
+    // statistics are read afresh each round); false when it still does not
+    // hold after timeoutMs. For what another session does on its own time.
+    bool waitUntil(const QString &condition, int timeoutMs = 10000) const;
+    // Ends a session as the server would on a restart or an administrator's
+    // command, and returns once its backend is gone; false if it never ends.
+    bool endSession(int pid) const;
+    // Waits until the session's backend has ended (a closed connection's
+    // backend leaves on its own time); false if it is still there.
+    bool waitSessionEnd(int pid, int timeoutMs = 10000) const;
+    // Waits until the session waits for a lock another one holds.
+    bool waitLockWait(int pid, int timeoutMs = 10000) const;
+
     static QString rolePassword();
 
 private:

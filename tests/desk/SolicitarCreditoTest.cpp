@@ -8,6 +8,7 @@
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "SemanaTelemarketing.h"
 #include "TF_TelemarketingSelecionaAgente.h"
 #include "call/TF_TelemarketingAtendimento.h"
+#include "customer/TF_Solicita_Alteracao_Credito.h"
 #include "sales/TDMTelemarketing.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -243,6 +244,26 @@ void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QSt
     showModal(tela.get());
     // The one value the call screen hands back: the agent of the order.
     codigoRepresentante = tela->contexto().codigoRepresentante;
+}
+
+void TF_Telemarketing::B_SolicitarCreditoClick()
+{
+    // The row the agent sees (a search may have hidden the cursor's row);
+    // none at all is client 0.
+    double cliente = 0;
+    DBBandedGrid *grade = cxGrid2DBBandedTableView1;
+    if (CDS_Telemarketing.isActive() && grade->rowCount() > 0) {
+        if (grade->currentRow() < 0 || CDS_Telemarketing.recNo() != grade->currentRow())
+            CDS_Telemarketing.moveTo(grade->currentRow() >= 0 ? grade->currentRow() : grade->dataSetRow(0));
+        cliente = CDS_Telemarketing.field(QStringLiteral("CODIGO_CLIENTE")).asDouble();
+    }
+    if (cliente == 0) {
+        Dialogs::error(QStringLiteral("Por Favor, Selecione um Cliente para Solicitar Crédito"));
+        return;
+    }
+    auto tela = std::make_unique<customer::TF_Solicita_Alteracao_Credito>(this);
+    tela->dadosCliente(cliente);
+    showModal(tela.get());
 }
 
 void TF_Telemarketing::gravaFiltros()

@@ -97,6 +97,9 @@ public:
     void B_IniciarClick();
     void registraAtendimento(const QString &nomeContato, const QString &telefone, bool abreTela, double agente,
                              double cliente, double idAgendaCallcenter);
+    // "Solicitar &Crédito": the credit change request for the client of the
+    // queue row the agent sees; without one, an error and nothing opens.
+    void B_SolicitarCreditoClick();
 
     // ---- Handlers the timers and buttons run (tests call them directly)
     void btnSemanaAnteriorClick();

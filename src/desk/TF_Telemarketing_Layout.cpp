@@ -379,6 +379,7 @@ QWidget *TF_Telemarketing::criaLegenda(QWidget *parent)
 void TF_Telemarketing::ligaEventos()
 {
     B_Iniciar->OnClick = [this] { B_IniciarClick(); };
+    B_SolicitarCredito->OnClick = [this] { B_SolicitarCreditoClick(); };
     connect(MI_IniciarAtendimento, &QAction::triggered, this, [this] {
         guarded([this] {
             if (B_Iniciar->isEnabled())

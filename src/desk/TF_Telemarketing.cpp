@@ -5,9 +5,10 @@
 #include "SemanaTelemarketing.h"
 #include "TF_TelemarketingSelecionaAgente.h"
 #include "call/TF_TelemarketingAtendimento.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/CategoriasAtendimento.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "db/Database.h"
 #include "db/SharedRoutines.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
@@ -212,8 +213,8 @@ void TF_Telemarketing::B_IniciarClick()
         return !cancelar;
     };
     inicio.buscaCategorias = [](double empresa, double agente, double cliente) {
-        sales::TDMTelemarketing modulo;
-        return modulo.buscaCategoriasPedido(empresa, agente, cliente);
+        sales::CategoriasAtendimento categorias(db::connection());
+        return categorias.buscaCategoriasPedido(empresa, agente, cliente);
     };
     InicioAtendimento::Decisao decisao;
     if (!inicio.verifica(linha, db::EmpresaAtual(), decisao))

@@ -9,6 +9,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "framework/ActionButton.h"
+#include "framework/BusyCursor.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
 
@@ -22,19 +23,6 @@
 
 namespace orvex::desk {
 
-namespace {
-
-// The busy cursor while the queue loads, restored on every path.
-class CursorOcupado {
-public:
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado &) = delete;
-    CursorOcupado &operator=(const CursorOcupado &) = delete;
-};
-
-} // namespace
-
 void TF_Telemarketing::carregaClientes()
 {
     V_DataInicioSemana = paineisDia[1]->data();
@@ -42,7 +30,7 @@ void TF_Telemarketing::carregaClientes()
         V_DataInicioSemana = dataAtual.isValid() ? dataAtual : QDate::currentDate();
 
     {
-        const CursorOcupado ocupado;
+        const BusyCursor ocupado;
         B_Iniciar->setEnabled(false);
         pnlGrid->setCurrentWidget(pnlAguarde);
         repaint();

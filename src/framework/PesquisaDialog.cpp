@@ -1,6 +1,7 @@
 #include "PesquisaDialog.h"
 
 #include "Guard.h"
+#include "BusyCursor.h"
 #include "Modal.h"
 
 #include <QAction>
@@ -21,16 +22,6 @@
 namespace orvex {
 
 namespace {
-
-// The busy pointer while a search or sort runs; restored on every way out,
-// so an error message finds the ordinary pointer.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &text)
 {

@@ -2,6 +2,8 @@
 // the order header.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -297,7 +299,7 @@ void TDMTelemarketing::setUpLookups()
     CDS_ClientePedido.setSql(SqlClientePedido);
     CDS_Cliente.setSql(SqlCliente);
     CDS_Cliente.setHandler(data::DataSet::Event::AfterOpen, [this](data::DataSet &ds) {
-        forward(TelemarketingOwner::Kind::PerfilCliente, [&](TelemarketingOwner &o) { o.CDS_ClienteAfterOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ClienteAfterOpen(ds); });
     });
     CDS_CondicaoPagamento.setSql(SqlCondicaoPagamento);
     CDS_Cobranca.setSql(SqlCobranca);
@@ -314,7 +316,7 @@ void TDMTelemarketing::setUpLookups()
     Q_Categoria_Limite.setSql(SqlCategoriaLimite);
     Q_LimiteCliente.setSql(SqlLimiteCliente);
     Q_LimiteCliente.setHandler(data::DataSet::Event::AfterOpen, [](data::DataSet &ds) {
-        ds.field(QStringLiteral("DISPONIVEL")).setDisplayFormat(QStringLiteral("#,###,###,##0.00"));
+        formatos(ds, {QStringLiteral("DISPONIVEL")}, QStringLiteral("#,###,###,##0.00"));
     });
 }
 

@@ -2,6 +2,8 @@
 // screen handles.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -86,24 +88,16 @@ const QStringList CamposPedidoSemGravacao = {
     QStringLiteral("DESCRICAO_CARTAO_SITUACAO"), QStringLiteral("TIPO"),
 };
 
-void formatos(data::DataSet &ds, const QStringList &campos, const QString &formato)
-{
-    for (const QString &campo : campos)
-        if (data::Field *f = ds.findField(campo))
-            f->setDisplayFormat(formato);
-}
 
 } // namespace
 
 void TDMTelemarketing::setUpPedido()
 {
     using Event = data::DataSet::Event;
-    using Kind = TelemarketingOwner::Kind;
 
     CDS_Pedido.setSql(SqlPedido);
-    CDS_Pedido.setUpdateTable(QStringLiteral("ORVEX_VEN.PEDIDO"));
     CDS_Pedido.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
-        SetFlagKey(ds, {QStringLiteral("SEQUENCIAL_PEDIDO")});
+        marcaChave(ds);
         SetFlagField(ds, CamposPedidoSemGravacao, {});
         formatos(ds, {QStringLiteral("VALOR_TOTAL")}, QStringLiteral("#,####0.00"));
         formatos(ds, {QStringLiteral("VALOR_FRETE")}, QStringLiteral("#,###,###,##0.00"));
@@ -112,10 +106,10 @@ void TDMTelemarketing::setUpPedido()
                       QStringLiteral("RESTANTE_MIX_PRODUTO")}, QStringLiteral("###,###0"));
     });
     CDS_Pedido.setHandler(Event::AfterInsert, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_PedidoAfterInsert(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_PedidoAfterInsert(ds); });
     });
     CDS_Pedido.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_PedidoBeforePost(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_PedidoBeforePost(ds); });
     });
 }
 

@@ -128,8 +128,8 @@ const QString SqlListaProdutos = QStringLiteral(
 const QString SqlListaProdutosPedidos = QStringLiteral(" AND PD.SEQUENCIAL_PEDIDO = ANY (CAST(:PEDIDOS AS NUMERIC[]))");
 const QString SqlListaProdutosFim = QStringLiteral(" GROUP BY IP.SEQUENCIAL_PRODUTO ORDER BY IP.SEQUENCIAL_PRODUTO");
 
-// A key as plain digits: no exponent, no separators (statements that must
-// carry no parameter get their numbers this way).
+// A key as plain digits: no exponent, no separators (the product and order
+// lists are texts of such keys).
 QString numeroSql(double value)
 {
     if (!std::isfinite(value))
@@ -177,16 +177,19 @@ void TDMTelemarketing::ConsultaTabelaPreco(double ACodigoCliente, double ACodigo
     }
     Q_VerificaTabelaPrecoCliente.close();
 
-    // The list's statement carries its numbers as text, so it can be shown
-    // and reopened without parameters.
-    sql = sql.toUpper();
-    sql.replace(QStringLiteral(":CODIGO_CLIENTE"), numeroSql(ACodigoCliente));
-    sql.replace(QStringLiteral(":CODIGO_REPRESENTANTE"), numeroSql(ACodigoRepresentante));
-    sql.replace(QStringLiteral(":CODIGO_EMPRESA"), numeroSql(ACodigoEmpresa));
-    sql.replace(QStringLiteral(":SEQUENCIAL_TABELA_PRECO"), numeroSql(ASequencialTabelaPreco));
-
+    // The values are bound (each statement names only some of them), so the
+    // list can be reopened as it stands.
     cds_tabelapreco.close();
     cds_tabelapreco.setSql(sql);
+    const std::pair<const char *, double> valores[] = {
+        {"CODIGO_CLIENTE", ACodigoCliente},
+        {"CODIGO_REPRESENTANTE", ACodigoRepresentante},
+        {"CODIGO_EMPRESA", ACodigoEmpresa},
+        {"SEQUENCIAL_TABELA_PRECO", ASequencialTabelaPreco},
+    };
+    for (const auto &[nome, valor] : valores)
+        if (cds_tabelapreco.hasParam(QString::fromLatin1(nome)))
+            cds_tabelapreco.setParam(QString::fromLatin1(nome), valor);
     cds_tabelapreco.open();
 }
 

@@ -126,6 +126,8 @@ bool TF_Telemarketing::FormKeyPress(QKeyEvent *event)
             EditPesquisa->setFocus(Qt::TabFocusReason);
         return true;
     case Qt::Key_Escape:
+        // In the "Data" mode the search edit is hidden: the focus goes to the
+        // search choice instead of vanishing into an invisible control.
         if (EditPesquisa->isVisible()) {
             EditPesquisa->setFocus(Qt::OtherFocusReason);
             EditPesquisa->selectAll();
@@ -247,6 +249,9 @@ void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QSt
     codigoRepresentante = tela->contexto().codigoRepresentante;
 }
 
+// The message covers a failed save as well as an error of the close itself:
+// the save swallows its own errors and answers 0, and the agent should know
+// that the filters were not kept.
 void TF_Telemarketing::gravaFiltros()
 {
     CDS_Telemarketing.close();

@@ -59,9 +59,10 @@ const QString SqlTabelaPrecoOrdem = QStringLiteral(" order by tmp.numero_tabela,
 const QString SqlFiltroCategoria = QStringLiteral(
     "SELECT /*PROG# 7526*/ FILTRO_CATEGORIA_PEDIDO FROM ORVEX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
-// Categories allowed for the company.
+// Categories allowed for the company. The list does not filter on ATIVA:
+// the warning's first hint ("Se a Categoria está ativa") is for the user to
+// check, and a category the agent or client is linked to stays offered.
 const QString SqlCategoriaEmpresa = QStringLiteral(
-    " AND CP.ATIVA = 1"
     " AND ((CP.PERMISSAO_EMPRESA = 1) AND EXISTS (SELECT 1 FROM ORVEX_VEN.CATEGORIA_PEDIDO_EMPRESA CE"
     " WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA)"
     " OR (CP.PERMISSAO_EMPRESA = 0))");

@@ -77,7 +77,8 @@ TEST_F(TDMTelemarketingRotinasTest, ConsultaTabelaPrecoTakesTheClientsOwnTablesW
 TEST_F(TDMTelemarketingRotinasTest, BuscaCategoriasPedidoFollowsTheCompanysFilter)
 {
     // Category 2 linked to both, 3 to the client only (its default), 4 not
-    // allowed for company 1, 5 inactive.
+    // allowed for company 1, 5 inactive (still offered: the list does not
+    // filter on ATIVA).
     db.exec(QStringLiteral(R"SQL(
 INSERT INTO orvex_ven.categoria_pedido (sequencial_categoria_pedido, descricao, permissao_empresa, ativa) VALUES
   (2, 'Bonificacao', 0, 1), (3, 'Troca', 0, 1), (4, 'Exportacao', 1, 1), (5, 'Antiga', 0, 0);
@@ -92,10 +93,10 @@ INSERT INTO orvex_ven.categoria_pedido_cliente VALUES (2, 500, 0), (3, 500, 1), 
         double esperado;
         QStringList linhas; // category:Padrão
     } casos[] = {
-        {0, 2, {"2:1", "1:0"}},
+        {0, 2, {"2:1", "5:1", "1:0"}},
         {1, 3, {"3:1", "2:0"}},
-        {2, 2, {"2:1", "1:0", "3:1"}}, // the agent's row of 2 wins
-        {3, 3, {"3:1", "2:0", "1:0"}}, // the client's row of 2 wins
+        {2, 2, {"2:1", "5:1", "1:0", "3:1"}}, // the agent's row of 2 wins
+        {3, 3, {"3:1", "2:0", "5:1", "1:0"}}, // the client's row of 2 wins
     };
     for (const Caso &c : casos) {
         db.exec(QStringLiteral("UPDATE orvex_ven.parametros SET filtro_categoria_pedido = %1").arg(c.modo));

@@ -28,6 +28,27 @@ qsizetype dollarTagEnd(const QString &s, qsizetype i)
 
 } // namespace
 
+qsizetype endOfQuotedText(QStringView sql, qsizetype open, bool backslashEscapes)
+{
+    const qsizetype n = sql.size();
+    qsizetype j = open + 1;
+    while (j < n) {
+        if (backslashEscapes && sql[j] == u'\\') {
+            j += 2;
+            continue;
+        }
+        if (sql[j] == u'\'') {
+            if (j + 1 < n && sql[j + 1] == u'\'')
+                j += 2;
+            else
+                return j;
+        } else {
+            ++j;
+        }
+    }
+    return n;
+}
+
 NamedParameters rewriteNamedParameters(const QString &sql)
 {
     NamedParameters out;
@@ -44,21 +65,7 @@ NamedParameters rewriteNamedParameters(const QString &sql)
             // Plain or E'' text; a backslash escapes only in E'' texts.
             const bool escapes = i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e')
                 && (i < 2 || !isNamePart(sql[i - 2]));
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (escapes && sql[j] == u'\\') {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == u'\'') {
-                    if (j + 1 < n && sql[j + 1] == u'\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = endOfQuotedText(sql, i, escapes);
             copyUntil(qMin(j + 1, n));
         } else if (c == u'"') {
             qsizetype j = i + 1;

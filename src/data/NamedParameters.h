@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace orvex::data {
 
@@ -16,5 +17,11 @@ struct NamedParameters {
 // quoted identifiers, comments (-- and nested /* */), nor in "::" casts and
 // ":=" assignments, so PL/pgSQL bodies and casts pass through untouched.
 NamedParameters rewriteNamedParameters(const QString &sql);
+
+// The position of the quote that closes the quoted text opened at `open`
+// (a doubled quote inside is text; with `backslashEscapes`, as in E'' texts,
+// a backslash escapes the next character), or the text's size when it never
+// closes. The one scanner of quoted texts that statement scans share.
+qsizetype endOfQuotedText(QStringView sql, qsizetype open, bool backslashEscapes = false);
 
 } // namespace orvex::data

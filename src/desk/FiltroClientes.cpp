@@ -82,12 +82,12 @@ std::optional<CondicaoPesquisa> condicaoPesquisa(const QString &opcao, const QSt
     CondicaoPesquisa c;
     c.campo = campo;
     if (campo == u"CODIGO_CLIENTE") {
-        c.operador = GridFilterModel::Operator::Equal;
+        c.operador = OperadorPesquisa::Igual;
         c.valor = texto.trimmed();
     } else {
         // The text is a value of the condition, never part of an expression:
-        // GridFilterModel matches it as a pattern, so quotes need no escaping.
-        c.operador = GridFilterModel::Operator::Like;
+        // the grid matches it as a pattern, so quotes need no escaping.
+        c.operador = OperadorPesquisa::Contendo;
         c.valor = QStringLiteral("%") + texto + QStringLiteral("%");
     }
     return c;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/GridFilterModel.h"
-
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -45,10 +43,14 @@ QString campoPesquisa(const QString &opcao);
 // anything else the fantasy name). Returns the field name.
 QString colunaNomePesquisa(const QString &opcao, const QString &tipoNomeCliente);
 
+// How a search compares: the code by equality, the texts as a "like"
+// pattern ("%" + text + "%").
+enum class OperadorPesquisa { Igual, Contendo };
+
 // The grid condition a typed search sets; none for an empty text or "0".
 struct CondicaoPesquisa {
     QString campo;
-    GridFilterModel::Operator operador = GridFilterModel::Operator::Equal;
+    OperadorPesquisa operador = OperadorPesquisa::Igual;
     QVariant valor;
 };
 std::optional<CondicaoPesquisa> condicaoPesquisa(const QString &opcao, const QString &texto);

@@ -7,8 +7,10 @@
 #include "call/TF_TelemarketingAtendimento.h"
 #include "customer/TF_Solicita_Alteracao_Credito.h"
 #include "sales/TDMTelemarketing.h"
+#include "sales/CategoriasAtendimento.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "db/Database.h"
 #include "db/SharedRoutines.h"
 #include "framework/ActionButton.h"
 #include "framework/BusyCursor.h"
@@ -116,6 +118,8 @@ bool TF_Telemarketing::FormKeyPress(QKeyEvent *event)
             EditPesquisa->setFocus(Qt::TabFocusReason);
         return true;
     case Qt::Key_Escape:
+        // In the "Data" mode the search edit is hidden: the focus goes to the
+        // search choice instead of vanishing into an invisible control.
         if (EditPesquisa->isVisible()) {
             EditPesquisa->setFocus(Qt::OtherFocusReason);
             EditPesquisa->selectAll();
@@ -207,8 +211,8 @@ void TF_Telemarketing::B_IniciarClick()
         return !cancelar;
     };
     inicio.buscaCategorias = [](double empresa, double agente, double cliente) {
-        sales::TDMTelemarketing modulo;
-        return modulo.buscaCategoriasPedido(empresa, agente, cliente);
+        sales::CategoriasAtendimento categorias(db::connection());
+        return categorias.buscaCategoriasPedido(empresa, agente, cliente);
     };
     InicioAtendimento::Decisao decisao;
     if (!inicio.verifica(linha, db::EmpresaAtual(), decisao))
@@ -266,6 +270,9 @@ void TF_Telemarketing::B_SolicitarCreditoClick()
     showModal(tela.get());
 }
 
+// The message covers a failed save as well as an error of the close itself:
+// the save swallows its own errors and answers 0, and the agent should know
+// that the filters were not kept.
 void TF_Telemarketing::gravaFiltros()
 {
     CDS_Telemarketing.close();

@@ -3,6 +3,7 @@
 
 #include "DadosTelemarketing.h"
 #include "FiltroClientes.h"
+#include "framework/GridFilterModel.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "framework/BusyCursor.h"
@@ -123,7 +124,11 @@ void TF_Telemarketing::EditPesquisaChange(const QString &texto)
 void TF_Telemarketing::aplicaPesquisa()
 {
     if (const auto condicao = condicaoPesquisa(ComboBoxPesquisa->currentText(), EditPesquisa->text()))
-        cxGrid2DBBandedTableView1->setColumnFilter(condicao->campo, condicao->operador, condicao->valor);
+        cxGrid2DBBandedTableView1->setColumnFilter(condicao->campo,
+                                                   condicao->operador == OperadorPesquisa::Igual
+                                                       ? GridFilterModel::Operator::Equal
+                                                       : GridFilterModel::Operator::Like,
+                                                   condicao->valor);
 }
 
 void TF_Telemarketing::DBLookupComboBox1CloseUp()

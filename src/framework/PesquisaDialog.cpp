@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "Guard.h"
+#include "BusyCursor.h"
 #include "Modal.h"
 
 #include <QAction>
@@ -173,6 +174,10 @@ QString PesquisaDialog::currentOperator() const
     return ComboBox2->currentText();
 }
 
+// A search or sort runs from a button of the open dialog, inside Qt's event
+// loop: its error cannot travel to the code that opened the dialog, so it is
+// shown here, after the busy pointer is restored, and the dialog stays open
+// for another try.
 void PesquisaDialog::runBusy(const std::function<void()> &body)
 {
     guarded([&] {

@@ -2,7 +2,9 @@
 
 #include "data/Connection.h"
 #include "data/Field.h"
+#include "data/NamedParameters.h"
 #include "data/Query.h"
+#include "data/ResultSet.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -31,18 +33,7 @@ Captions extractCaptions(const QString &sql)
         const QChar ch = sql[i];
         if (ch == u'\'') {
             // A quote inside a literal is text, not an alias.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == u'\'') {
-                    if (j + 1 < n && sql[j + 1] == u'\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
+            i = data::endOfQuotedText(sql, i) + 1;
         } else if (ch == u'"') {
             const qsizetype j = sql.indexOf(u'"', i + 1);
             if (j < 0)
@@ -144,22 +135,7 @@ QString comparisonText(const data::Connection &connection, const QString &op, co
 
 bool isNumberType(QMetaType type)
 {
-    switch (type.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    return data::ResultSet::kindOf(type) == data::Cell::Number;
 }
 
 namespace {

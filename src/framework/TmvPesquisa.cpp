@@ -26,6 +26,9 @@ QVariant keyOf(const QString &text, QMetaType type)
 {
     if (type.id() == QMetaType::QString)
         return text;
+    // Every numeric column takes the typed code, 8-bit and 64-bit ones too:
+    // a two-digit code column arrives as an 8-bit integer, and a code that
+    // exists must be found.
     if (lookup::isNumberType(type)) {
         if (const auto number = lookup::parseNumber(text))
             return *number;

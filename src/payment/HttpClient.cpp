@@ -174,7 +174,7 @@ HttpClient::Response HttpClient::send(const Request &request)
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
     }
-    if (method == "GET") {
+    if (method == "GET" && request.body.isNull()) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else if (method == "POST") {
         if (request.body.isNull())

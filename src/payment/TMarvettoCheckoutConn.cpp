@@ -277,10 +277,10 @@ QString TMarvettoCheckoutConn::RequestJson(const QString &AIdAPI, const QString 
             request.auth = AAutenticacao == TAutenticacao::BASIC ? HttpClient::Auth::Basic
                                                                   : HttpClient::Auth::Bearer;
             request.method = metodoHttp(int(metodo));
-            // GET and DELETE carry no body: a body there has no meaning to
-            // HTTP and some intermediaries refuse it.
-            if (metodo != Metodo::Consulta && metodo != Metodo::Exclusao)
-                request.body = envio.toUtf8();
+            // Every method carries the JSON text as an application/json body,
+            // GET and DELETE too ("{}" for operations without fields): the
+            // gateway is a peer that may rely on it.
+            request.body = envio.toUtf8();
             const QString recurso = AParametro.isEmpty() ? AServico : AServico + u'/' + AParametro;
             request.url = url + u'/' + recurso;
 

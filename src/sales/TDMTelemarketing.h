@@ -18,14 +18,83 @@ namespace orvex::sales {
 // Product filters of the price list.
 enum TFiltroProduto { fpPedidoAtual = 0, fpUltimasCompras = 1, fpJaComprados = 2, fpNuncaComprados = 3 };
 
+// Every dataset of the module, declared once: its name, the kind of owner
+// its events are forwarded to (Outro: none), the table its posts and
+// deletes write, and that table's key (empty: read-only, or a key its owner
+// sets). The members, their object names, dataSets() (the walk that opens or
+// closes them all), the update tables, the key flags and the owner
+// forwarding are made from this table; each group's set-up
+// (TDMTelemarketing_<group>.cpp) gives the statement and the handlers, next
+// to its SQL. Each cached dataset stands for the original query -> provider
+// -> client dataset chain (Q_X / DSP_X / CDS_X).
+#define ORVEX_TDMTELEMARKETING_DATASETS(X)                                                         \
+    /* Parameters */                                                                              \
+    X(cds_parametro, Outro, "", "")                                                                \
+    X(Q_ParametrosVendas, Outro, "", "")                                                           \
+    X(Q_ParametroVenda, Outro, "", "")                                                             \
+    X(Q_Parametros, Outro, "", "")                                                                 \
+    X(Q_ParametrosCallCenter, Outro, "", "")                                                       \
+    X(Q_ParametroCallcenter, Outro, "", "")                                                        \
+    /* Client, agent and header lookups */                                                        \
+    X(CDS_Agente, Outro, "", "")                                                                   \
+    X(CDS_ClientePedido, Outro, "", "")                                                            \
+    X(CDS_Cliente, PerfilCliente, "", "")                                                          \
+    X(cds_tabelapreco, Outro, "", "") /* statement set by ConsultaTabelaPreco */                   \
+    X(Q_VerificaTabelaPrecoCliente, Outro, "", "")                                                 \
+    X(CDS_CondicaoPagamento, Outro, "", "")                                                        \
+    X(CDS_Categoria, Outro, "", "") /* statement set by buscaCategoriasPedido */                   \
+    X(CDS_Cobranca, Outro, "", "")                                                                 \
+    X(CDS_LocalEntrega, Outro, "", "")                                                             \
+    X(CDS_ModalidadePadrao, Outro, "", "")                                                         \
+    X(CDS_Campanha, Outro, "", "")                                                                 \
+    X(CDS_AcordoComercial, Outro, "", "")                                                          \
+    X(Q_TabelaCliente, Outro, "", "")                                                              \
+    X(Q_UltimoPedido, Outro, "", "")                                                               \
+    X(Q_EspecieCobranca, Outro, "", "")                                                            \
+    X(Q_PercentualAgente, Outro, "", "")                                                           \
+    X(Q_Representante, Outro, "", "")                                                              \
+    X(Q_ClienteSintegra, Outro, "", "")                                                            \
+    X(Q_Categoria_Limite, Outro, "", "")                                                           \
+    X(Q_LimiteCliente, Outro, "", "")                                                              \
+    /* Profile */                                                                                 \
+    X(CDS_UltimasCompras, PerfilCliente, "ORVEX_VEN.PEDIDO", "") /* key set by the owner */        \
+    X(CDS_Financeiro, PerfilCliente, "", "")                                                       \
+    X(CDS_FinanceiroRede, PerfilCliente, "", "")                                                   \
+    X(CDS_TitulosReceber, Outro, "", "")                                                           \
+    X(CDS_DadosCredito, Outro, "", "") /* clients under key 1 of ORVEX.CLAUSULA_IN */              \
+    X(Q_MatrizFilial, Outro, "", "")                                                               \
+    X(CDS_Bloqueio, Outro, "", "")                                                                 \
+    X(CDS_Ocorrencias, Outro, "", "")                                                              \
+    X(CDS_BO, Outro, "", "")                                                                       \
+    X(CDS_logoTipoAnaliseCredito, Outro, "", "")                                                   \
+    X(CDS_Credito_Cliente, Outro, "", "")                                                          \
+    X(CDS_Credito_Rede, Outro, "", "")                                                             \
+    X(CDS_UltimasComprasProduto, Outro, "", "")                                                    \
+    X(Q_GraficoFaturamento, Outro, "", "") /* clients under key 19, months under key 20 */         \
+    X(Q_GraficoProdutoMes, Outro, "", "")                                                          \
+    X(Q_GraficoProdutos, Outro, "", "")                                                            \
+    /* Products, stock and prices */                                                              \
+    X(CDS_ConsultaPrecos, Atendimento, "", "")                                                     \
+    X(Q_PPL_TABELA_PRECO, Outro, "", "")                                                           \
+    X(Q_ItensComprados, Outro, "", "")                                                             \
+    X(Q_Linha, Outro, "", "")                                                                      \
+    X(Q_Disponibilidade, Outro, "", "")                                                            \
+    /* Order and items */                                                                         \
+    X(CDS_Pedido, Atendimento, "ORVEX_VEN.PEDIDO", "SEQUENCIAL_PEDIDO")                            \
+    X(CDS_ItemPedidoEdicao, Atendimento, "ORVEX_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO")        \
+    X(CDS_TempItemPedido, Atendimento, "ORVEX_CRM.TEMP_ITEM_PEDIDO", "SEQUENCIAL_PRODUTO")         \
+    X(Q_ItemPedido, Outro, "", "")                                                                 \
+    X(Q_ValorTotalPedido, Outro, "", "")                                                           \
+    X(CDS_ItemDistribuicaoRede, Atendimento, "ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE", "ID_PEDIDO_DISTRIBUICAO_REDE") \
+    X(Q_LocalizaColuna, Outro, "", "")
+
 // The telemarketing data module: every dataset the call screen and the
 // customer profile work on, on the primary connection, and the lookup
 // routines that build statements at run time.
 //
-// Each cached dataset stands for the original query → provider → client
-// dataset chain (Q_X / DSP_X / CDS_X): one DataSet holds the statement, the
-// update table and the cache, and writes every post and delete at once.
-// Plain queries (Q_X without a cached twin) are DataSets used read-only.
+// One DataSet holds the statement, the update table and the cache, and
+// writes every post and delete at once. Plain queries (Q_X without a cached
+// twin) are DataSets used read-only.
 //
 // Not a singleton: each creator (call screen, customer profile, the client
 // queue's category check) owns its instance, sets the shared reference
@@ -45,6 +114,11 @@ public:
     ~TDMTelemarketing() override;
 
     TelemarketingOwner *owner() const { return m_owner; }
+    // Installs the object that receives the forwarded events of its kind
+    // (nullptr: none). A form creates its rule object (a plain object of this
+    // tier) and installs it here; the rule object must outlive the module or
+    // be uninstalled first.
+    void setOwner(TelemarketingOwner *owner) { m_owner = owner; }
     data::Connection &connection() const { return m_connection; }
 
     // "Insert" or "Edit", set by the call screen (setQueryState).
@@ -55,72 +129,16 @@ public:
     data::DataSet *CDS_Item = nullptr;
     data::DataSet *DTS_Item = nullptr;
 
-    // ---- Parameters
-    data::DataSet cds_parametro;            // Q_Parametro / DSP_Parametro
-    data::DataSet Q_ParametrosVendas;
-    data::DataSet Q_ParametroVenda;
-    data::DataSet Q_Parametros;
-    data::DataSet Q_ParametrosCallCenter;
-    data::DataSet Q_ParametroCallcenter;
+    // ---- Datasets, one member per row of ORVEX_TDMTELEMARKETING_DATASETS.
+#define ORVEX_TDM_MEMBRO(nome, dono, tabela, chave) data::DataSet nome;
+    ORVEX_TDMTELEMARKETING_DATASETS(ORVEX_TDM_MEMBRO)
+#undef ORVEX_TDM_MEMBRO
 
-    // ---- Client, agent and header lookups
-    data::DataSet CDS_Agente;               // Q_Agente
-    data::DataSet CDS_ClientePedido;        // Q_ClientePedido
-    data::DataSet CDS_Cliente;              // Q_Cliente
-    data::DataSet cds_tabelapreco;          // Q_TabelaPreco (statement set by ConsultaTabelaPreco)
-    data::DataSet Q_VerificaTabelaPrecoCliente;
-    data::DataSet CDS_CondicaoPagamento;    // Q_CondicaoPagamento
-    data::DataSet CDS_Categoria;            // Q_Categoria (statement set by buscaCategoriasPedido)
-    data::DataSet CDS_Cobranca;             // Q_Cobranca
-    data::DataSet CDS_LocalEntrega;         // Q_LocalEntrega
-    data::DataSet CDS_ModalidadePadrao;     // Q_ModalidadePadrao
-    data::DataSet CDS_Campanha;             // Q_Campanha
-    data::DataSet CDS_AcordoComercial;      // Q_AcordoComercial
-    data::DataSet Q_TabelaCliente;
-    data::DataSet Q_UltimoPedido;
-    data::DataSet Q_EspecieCobranca;
-    data::DataSet Q_PercentualAgente;
-    data::DataSet Q_Representante;
-    data::DataSet Q_ClienteSintegra;
-    data::DataSet Q_Categoria_Limite;
-    data::DataSet Q_LimiteCliente;
-
-    // ---- Profile
-    data::DataSet CDS_UltimasCompras;       // Q_UltimasCompras; update table ORVEX_VEN.PEDIDO, key set by the owner
-    data::DataSet CDS_Financeiro;           // Q_Financeiro
-    data::DataSet CDS_FinanceiroRede;       // Q_FinanceiroRede
-    data::DataSet CDS_TitulosReceber;       // Q_TitulosReceber
-    data::DataSet CDS_DadosCredito;         // Q_DadosCredito (clients under key 1 of ORVEX.CLAUSULA_IN)
-    data::DataSet Q_MatrizFilial;
-    data::DataSet CDS_Bloqueio;             // Q_Bloqueio
-    data::DataSet CDS_Ocorrencias;          // Q_Ocorrencias
-    data::DataSet CDS_BO;                   // Q_BO
-    data::DataSet CDS_logoTipoAnaliseCredito; // Q_logoTipoAnaliseCredito
-    data::DataSet CDS_Credito_Cliente;      // Q_Credito_Cliente
-    data::DataSet CDS_Credito_Rede;         // Q_Credito_Rede
-    data::DataSet CDS_UltimasComprasProduto; // Q_UltimasComprasProduto
-    data::DataSet Q_GraficoFaturamento;     // clients under key 19, months under key 20
-    data::DataSet Q_GraficoProdutoMes;
-    data::DataSet Q_GraficoProdutos;
-
-    // ---- Products, stock and prices
-    data::DataSet CDS_ConsultaPrecos;       // Q_ConsultaPrecos
-    data::DataSet Q_PPL_TABELA_PRECO;
-    data::DataSet Q_ItensComprados;
-    data::DataSet Q_Linha;
-    data::DataSet Q_Disponibilidade;
-
-    // ---- Order and items
-    data::DataSet CDS_Pedido;               // Q_Pedido → ORVEX_VEN.PEDIDO by SEQUENCIAL_PEDIDO
-    data::DataSet CDS_ItemPedidoEdicao;     // Q_ItemPedidoEdicao → ORVEX_VEN.ITEM_PEDIDO by SEQUENCIAL_ITEM_PEDIDO
-    data::DataSet CDS_TempItemPedido;       // Q_TempItemPedido → ORVEX_CRM.TEMP_ITEM_PEDIDO by SEQUENCIAL_PRODUTO
-    data::DataSet Q_ItemPedido;
-    data::DataSet Q_ValorTotalPedido;
-    data::DataSet CDS_ItemDistribuicaoRede; // Q_ItemDistribuicaoRede → ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE by ID_PEDIDO_DISTRIBUICAO_REDE
-    data::DataSet Q_LocalizaColuna;
-
-    // Every dataset of the module, for checks and smoke tests.
+    // Every dataset of the module, in the table's order: the walk that opens
+    // or closes them all.
     QList<data::DataSet *> dataSets() const;
+    // The owner kind that gets `dataSet`'s events (Outro for none).
+    TelemarketingOwner::Kind ownerKindOf(const data::DataSet &dataSet) const;
 
     // Replaces key 20 of ORVEX.CLAUSULA_IN by one row per day from today
     // minus 335 days to today (the months of the charts).
@@ -174,8 +192,11 @@ private:
     void setUpItens();
     void setUpDistribuicao();
     void limpaTempItem();
-    // Forwards an event to the owner when it is of `kind`.
-    void forward(TelemarketingOwner::Kind kind, const std::function<void(TelemarketingOwner &)> &call);
+    // Forwards an event of `dataSet` to the owner when the owner is of the
+    // kind the table gives that dataset.
+    void forward(const data::DataSet &dataSet, const std::function<void(TelemarketingOwner &)> &call);
+    // Marks the table's key of `dataSet` as its provider key.
+    void marcaChave(data::DataSet &dataSet);
     void reconcile(data::DataSet &dataSet, const std::exception &error);
     void refreshParametrosVendas(double codigoEmpresa);
 
@@ -193,7 +214,9 @@ private:
 // The shared module reference. Each creator sets it to the instance it
 // creates and clears it before freeing that instance; an instance being
 // destroyed clears it too when it still names it, so it never names a freed
-// module.
+// module. Kept for the screens still to come (call screen, customer profile,
+// order editor), whose dialogs reach their creator's module through it; the
+// category check of the start of a call sets it like every creator.
 TDMTelemarketing *DMTelemarketing();
 void setDMTelemarketing(TDMTelemarketing *module);
 

@@ -1,6 +1,8 @@
 // Distribution of a network order's items over up to 50 stores.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -84,19 +86,18 @@ void TDMTelemarketing::setUpDistribuicao()
 {
     using Event = data::DataSet::Event;
     CDS_ItemDistribuicaoRede.setSql(sqlItemDistribuicaoRede());
-    CDS_ItemDistribuicaoRede.setUpdateTable(QStringLiteral("ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"));
     CDS_ItemDistribuicaoRede.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
-        SetFlagKey(ds, {QStringLiteral("ID_PEDIDO_DISTRIBUICAO_REDE")});
+        marcaChave(ds);
         SetFlagField(ds, camposDistribuicaoSemGravacao(), {});
-        for (const char *campo : {"TOTAL_DISTRIBUIDO", "PESO_ITEM"})
-            ds.field(QString::fromLatin1(campo)).setDisplayFormat(QStringLiteral("###,###0.000"));
-        ds.field(QStringLiteral("QUANTIDADE_ITEM")).setDisplayFormat(QStringLiteral("###,###0"));
+        formatos(ds, {QStringLiteral("TOTAL_DISTRIBUIDO"), QStringLiteral("PESO_ITEM")}, QStringLiteral("###,###0.000"));
+        formatos(ds, {QStringLiteral("QUANTIDADE_ITEM")}, QStringLiteral("###,###0"));
+        QStringList lojas;
         for (int n = 1; n <= Lojas; ++n)
-            ds.field(QStringLiteral("QUANTIDADE_%1").arg(n)).setDisplayFormat(QStringLiteral(",0.000"));
+            lojas << QStringLiteral("QUANTIDADE_%1").arg(n);
+        formatos(ds, lojas, QStringLiteral(",0.000"));
     });
     CDS_ItemDistribuicaoRede.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
-        forward(TelemarketingOwner::Kind::Atendimento,
-                [&](TelemarketingOwner &o) { o.CDS_ItemDistribuicaoRedeBeforePost(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemDistribuicaoRedeBeforePost(ds); });
     });
     Q_LocalizaColuna.setSql(sqlLocalizaColuna());
 }

@@ -2,6 +2,8 @@
 // temporary items of a new order, and the item queries of the item rules.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 #include "data/Provider.h"
 #include "db/SharedRoutines.h"
@@ -69,7 +71,7 @@ const QString SqlItemPedidoEdicao = QStringLiteral(
     "                      JOIN ORVEX_VEN.PEDIDO P2 ON P2.SEQUENCIAL_PEDIDO = I2.SEQUENCIAL_PEDIDO"
     "                     WHERE P2.CODIGO_CLIENTE = PD.CODIGO_CLIENTE AND P2.CODIGO_EMPRESA = PD.CODIGO_EMPRESA"
     "                       AND I2.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
-    "                       AND P2.SEQUENCIAL_PEDIDO <> I.SEQUENCIAL_PEDIDO AND P2.SITUACAO <> 'C'"
+    "                       AND P2.SEQUENCIAL_PEDIDO <> I.SEQUENCIAL_PEDIDO"
     "                     ORDER BY P2.DATA_EMISSAO DESC NULLS LAST, P2.SEQUENCIAL_PEDIDO DESC LIMIT 1) UC ON TRUE"
     ORVEX_SQL_ESTOQUE_ITEM
     " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) X"
@@ -128,11 +130,7 @@ const QStringList CamposItemSemGravacao = {
 
 void formatosItem(data::DataSet &ds)
 {
-    const auto set = [&ds](const QStringList &campos, const QString &formato) {
-        for (const QString &campo : campos)
-            if (data::Field *f = ds.findField(campo))
-                f->setDisplayFormat(formato);
-    };
+    const auto set = [&ds](const QStringList &campos, const QString &formato) { formatos(ds, campos, formato); };
     set({QStringLiteral("QTDE_UN"), QStringLiteral("QTDE_UN_TOTAL")}, QStringLiteral("#,###,###,##0.##"));
     set({QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_UNITARIO_TABELA"), QStringLiteral("VALOR_UNITARIO_MINIMO"),
          QStringLiteral("VALOR_ULTIMA_COMPRA")}, QStringLiteral("#,##0.0000"));
@@ -173,9 +171,8 @@ void TDMTelemarketing::setUpItens()
 
     // Stored items of an order.
     CDS_ItemPedidoEdicao.setSql(SqlItemPedidoEdicao);
-    CDS_ItemPedidoEdicao.setUpdateTable(QStringLiteral("ORVEX_VEN.ITEM_PEDIDO"));
     CDS_ItemPedidoEdicao.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
-        SetFlagKey(ds, {QStringLiteral("SEQUENCIAL_ITEM_PEDIDO")});
+        marcaChave(ds);
         SetFlagField(ds, CamposItemSemGravacao, {});
         formatosItem(ds);
         ligaObservacao(ds);
@@ -187,46 +184,45 @@ void TDMTelemarketing::setUpItens()
             ds.field(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(m_owner->sequencialPedidoSelecionado());
     });
     CDS_ItemPedidoEdicao.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforePost(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforePost(ds); });
     });
     CDS_ItemPedidoEdicao.setHandler(Event::BeforeDelete, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforeDelete(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforeDelete(ds); });
     });
 
     // Temporary items of a new order.
     CDS_TempItemPedido.setSql(SqlTempItemPedido);
-    CDS_TempItemPedido.setUpdateTable(QStringLiteral("ORVEX_CRM.TEMP_ITEM_PEDIDO"));
     CDS_TempItemPedido.setParam(QStringLiteral("SEQUENCIAL_TABELA_PRECO"), QVariant(QMetaType::fromType<double>()));
     CDS_TempItemPedido.setParam(QStringLiteral("PESO_MEDIO"), QVariant(QMetaType::fromType<double>()));
     CDS_TempItemPedido.setHandler(Event::BeforeOpen, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.Q_TempItemPedidoBeforeOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.Q_TempItemPedidoBeforeOpen(ds); });
     });
     CDS_TempItemPedido.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
-        SetFlagKey(ds, {QStringLiteral("SEQUENCIAL_PRODUTO")});
+        marcaChave(ds);
         SetFlagField(ds, CamposItemSemGravacao, {});
         formatosItem(ds);
         ligaObservacao(ds);
         // The statement's rows were read: the query's scroll, then the set's open.
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) {
+        forward(ds, [&](TelemarketingOwner &o) {
             o.Q_TempItemPedidoAfterScroll(ds);
             o.CDS_TempItemPedidoAfterOpen(ds);
         });
     });
     CDS_TempItemPedido.setHandler(Event::AfterScroll, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoAfterScroll(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoAfterScroll(ds); });
     });
     CDS_TempItemPedido.setHandler(Event::NewRecord, valoresNovoItem);
     // Only a record that holds changes is checked and, once written, reported.
     CDS_TempItemPedido.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
         m_tempItemAlterado = ds.state() == data::DataSet::State::Insert || ds.isModified();
         if (m_tempItemAlterado)
-            forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoBeforePost(ds); });
+            forward(ds, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoBeforePost(ds); });
     });
     CDS_TempItemPedido.setHandler(Event::AfterPost, [this](data::DataSet &ds) {
         const bool alterado = m_tempItemAlterado;
         m_tempItemAlterado = false;
         if (alterado)
-            forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoAfterPost(ds); });
+            forward(ds, [&](TelemarketingOwner &o) { o.CDS_TempItemPedidoAfterPost(ds); });
     });
 
     Q_ItemPedido.setSql(SqlItemPedido);

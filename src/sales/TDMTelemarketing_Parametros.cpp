@@ -2,6 +2,8 @@
 // the order header.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -46,13 +48,12 @@ const QString SqlParametroCallcenter = QStringLiteral(
     "SELECT /*PROG# 7508*/ P.ID_TIPO_OCORRENCIA_VENDA FROM ORVEX_CRM.PARAMETRO_CALLCENTER P"
     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
-// Agents of the client; a link with an exclusion date no longer counts.
+// Agents of the client, every link as it stands (the list neither drops
+// links with an exclusion date nor sorts them).
 const QString SqlAgente = QStringLiteral(
     "SELECT /*PROG# 7526*/ R.CODIGO_REPRESENTANTE , R.NOME_FANTASIA RAZAO_SOCIAL"
     " FROM ORVEX_FIN.REPRESENTANTE R ,ORVEX_FIN.CLIENTE_REPRESENTANTE CR"
-    " WHERE CR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND CR.CODIGO_CLIENTE = :CODIGO_CLIENTE"
-    " AND CR.DATA_EXCLUSAO IS NULL"
-    " ORDER BY R.NOME_FANTASIA, R.CODIGO_REPRESENTANTE");
+    " WHERE CR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE AND CR.CODIGO_CLIENTE = :CODIGO_CLIENTE");
 
 const QString SqlClientePedido = QStringLiteral(
     "SELECT /*PROG# 7526*/ TMP.CODIGO_CLIENTE, TMP.RAZAO_SOCIAL, TMP.NOME_FANTAZIA, TMP.ORDEM FROM ("
@@ -127,11 +128,12 @@ const QString SqlLocalEntrega = QStringLiteral(
     " LOCAL_ENTREGA, L.SEQUENCIAL_LOCAL_ENTREGA FROM ORVEX_FIN.LOCAL_ENTREGA L WHERE L.CODIGO_CLIENTE = :CODIGO_CLIENTE"
     " ORDER BY L.SEQUENCIAL_LOCAL_ENTREGA");
 
-// Freight modes 3 and 4 exist from NF-e layout 4 on.
+// Freight modes 3 and 4 exist from NF-e layout 4 on. Both the client's own
+// mode and the company's default are marked default.
 const QString SqlModalidadePadrao = QStringLiteral(
     "SELECT /*PROG# 7526*/ M.CODIGO_MODALIDADE_FRETE, M.DESCRICAO,"
     " CASE WHEN M.CODIGO_MODALIDADE_FRETE = C.CODIGO_MODALIDADE_FRETE THEN 1"
-    "      WHEN C.CODIGO_MODALIDADE_FRETE IS NULL AND M.CODIGO_MODALIDADE_FRETE = EMP.FRETE_PADRAO THEN 1"
+    "      WHEN M.CODIGO_MODALIDADE_FRETE = EMP.FRETE_PADRAO THEN 1"
     "      ELSE 0 END PADRAO,"
     " CASE WHEN M.CODIGO_MODALIDADE_FRETE = C.CODIGO_MODALIDADE_FRETE THEN C.COBRAR_FRETE_VENDA ELSE 0 END"
     " COBRAR_FRETE_VENDA"
@@ -160,7 +162,9 @@ const QString SqlCampanha = QStringLiteral(
     " ORDER BY TMP.ID_FAIXA_FIFO, TMP.DATA_VIGENCIA_INICIAL NULLS LAST, TMP.ID_CAMPANHA_FIFO");
 
 // The agreement rows of the client (rede 0) and those of its head office
-// that also hold for its branches (rede 1); the first row wins.
+// that also hold for its branches (rede 1); the first row wins. Rows qualify
+// by company, client, representative, charge kind, condition and section
+// only (no validity dates).
 const QString SqlAcordoComercial = QStringLiteral(
     "SELECT /*PROG# 7526*/ TMP.* FROM ("
     " SELECT 0 REDE, D.ID_CONDICAO_DESCONTO, D.CODIGO_EMPRESA, D.CODIGO_CLIENTE, D.CODIGO_REPRESENTANTE,"
@@ -178,8 +182,6 @@ const QString SqlAcordoComercial = QStringLiteral(
     "    AND (D.SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR D.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQ_CONDICAO_PAGAMENTO)"
     "    AND NVL(D.ID_SECAO_COMERCIAL, 0) = CASE WHEN NVL(:ID_SECAO_COMERCIAL, 0) = 0 THEN NVL(D.ID_SECAO_COMERCIAL, 0)"
     "                                            ELSE :ID_SECAO_COMERCIAL END"
-    "    AND (D.DATA_VIGENCIA_INICIAL IS NULL OR D.DATA_VIGENCIA_INICIAL <= orvex.sysdate())"
-    "    AND (D.DATA_VIGENCIA_FINAL IS NULL OR D.DATA_VIGENCIA_FINAL >= date_trunc('day', orvex.sysdate()))"
     " UNION ALL"
     " SELECT 1 REDE, D.ID_CONDICAO_DESCONTO, D.CODIGO_EMPRESA, D.CODIGO_CLIENTE, D.CODIGO_REPRESENTANTE,"
     "        D.SEQUENCIAL_ESPECIE_COBRANCA, D.SEQUENCIAL_CONDICAO_PAGAMENTO,"
@@ -197,8 +199,6 @@ const QString SqlAcordoComercial = QStringLiteral(
     "    AND (D.SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR D.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQ_CONDICAO_PAGAMENTO)"
     "    AND NVL(D.ID_SECAO_COMERCIAL, 0) = CASE WHEN NVL(:ID_SECAO_COMERCIAL, 0) = 0 THEN NVL(D.ID_SECAO_COMERCIAL, 0)"
     "                                            ELSE :ID_SECAO_COMERCIAL END"
-    "    AND (D.DATA_VIGENCIA_INICIAL IS NULL OR D.DATA_VIGENCIA_INICIAL <= orvex.sysdate())"
-    "    AND (D.DATA_VIGENCIA_FINAL IS NULL OR D.DATA_VIGENCIA_FINAL >= date_trunc('day', orvex.sysdate()))"
     " ) TMP"
     " ORDER BY tmp.rede ASC , tmp.codigo_empresa DESC NULLS FIRST, tmp.codigo_cliente DESC NULLS FIRST,"
     " tmp.codigo_representante DESC NULLS FIRST, tmp.sequencial_especie_cobranca DESC NULLS FIRST,"
@@ -297,7 +297,7 @@ void TDMTelemarketing::setUpLookups()
     CDS_ClientePedido.setSql(SqlClientePedido);
     CDS_Cliente.setSql(SqlCliente);
     CDS_Cliente.setHandler(data::DataSet::Event::AfterOpen, [this](data::DataSet &ds) {
-        forward(TelemarketingOwner::Kind::PerfilCliente, [&](TelemarketingOwner &o) { o.CDS_ClienteAfterOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ClienteAfterOpen(ds); });
     });
     CDS_CondicaoPagamento.setSql(SqlCondicaoPagamento);
     CDS_Cobranca.setSql(SqlCobranca);
@@ -314,7 +314,7 @@ void TDMTelemarketing::setUpLookups()
     Q_Categoria_Limite.setSql(SqlCategoriaLimite);
     Q_LimiteCliente.setSql(SqlLimiteCliente);
     Q_LimiteCliente.setHandler(data::DataSet::Event::AfterOpen, [](data::DataSet &ds) {
-        ds.field(QStringLiteral("DISPONIVEL")).setDisplayFormat(QStringLiteral("#,###,###,##0.00"));
+        formatos(ds, {QStringLiteral("DISPONIVEL")}, QStringLiteral("#,###,###,##0.00"));
     });
 }
 

@@ -2,6 +2,8 @@
 // screen handles.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -56,7 +58,7 @@ const QString SqlPedido = QStringLiteral(
     "          SUM(ROUND(CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'P' THEN I.QUANTIDADE / NULLIF(PR.PESO_LIQUIDO, 0)"
     "                         ELSE I.QUANTIDADE END, 2)) QTDE"
     "     FROM ORVEX_VEN.ITEM_PEDIDO I JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"
-    "    WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.CANCELADO = 0) TOT ON TRUE"
+    "    WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) TOT ON TRUE"
     " WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA"
     " AND (NVL(:SEQUENCIAL_PEDIDO, 0) = 0 OR P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)"
     " ORDER BY P.SEQUENCIAL_PEDIDO");
@@ -86,24 +88,16 @@ const QStringList CamposPedidoSemGravacao = {
     QStringLiteral("DESCRICAO_CARTAO_SITUACAO"), QStringLiteral("TIPO"),
 };
 
-void formatos(data::DataSet &ds, const QStringList &campos, const QString &formato)
-{
-    for (const QString &campo : campos)
-        if (data::Field *f = ds.findField(campo))
-            f->setDisplayFormat(formato);
-}
 
 } // namespace
 
 void TDMTelemarketing::setUpPedido()
 {
     using Event = data::DataSet::Event;
-    using Kind = TelemarketingOwner::Kind;
 
     CDS_Pedido.setSql(SqlPedido);
-    CDS_Pedido.setUpdateTable(QStringLiteral("ORVEX_VEN.PEDIDO"));
     CDS_Pedido.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
-        SetFlagKey(ds, {QStringLiteral("SEQUENCIAL_PEDIDO")});
+        marcaChave(ds);
         SetFlagField(ds, CamposPedidoSemGravacao, {});
         formatos(ds, {QStringLiteral("VALOR_TOTAL")}, QStringLiteral("#,####0.00"));
         formatos(ds, {QStringLiteral("VALOR_FRETE")}, QStringLiteral("#,###,###,##0.00"));
@@ -112,10 +106,10 @@ void TDMTelemarketing::setUpPedido()
                       QStringLiteral("RESTANTE_MIX_PRODUTO")}, QStringLiteral("###,###0"));
     });
     CDS_Pedido.setHandler(Event::AfterInsert, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_PedidoAfterInsert(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_PedidoAfterInsert(ds); });
     });
     CDS_Pedido.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
-        forward(Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_PedidoBeforePost(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_PedidoBeforePost(ds); });
     });
 }
 

@@ -2,6 +2,8 @@
 // blocks, occurrences, returns and the charts of the last twelve months.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Connection.h"
 #include "data/Field.h"
 #include "data/Query.h"
@@ -357,22 +359,14 @@ const QString SqlDiasGraficos = QStringLiteral(
 #undef ORVEX_SQL_ULTIMO_BLOQUEIO
 #undef ORVEX_SQL_GRUPO
 
-void formatos(data::DataSet &ds, const QStringList &campos, const QString &formato)
-{
-    for (const QString &campo : campos)
-        if (data::Field *f = ds.findField(campo))
-            f->setDisplayFormat(formato);
-}
 
 } // namespace
 
 void TDMTelemarketing::setUpPerfil()
 {
     using Event = data::DataSet::Event;
-    using Kind = TelemarketingOwner::Kind;
 
     CDS_UltimasCompras.setSql(SqlUltimasCompras);
-    CDS_UltimasCompras.setUpdateTable(QStringLiteral("ORVEX_VEN.PEDIDO"));
     CDS_UltimasCompras.setParam(QStringLiteral("QTD"), 10);
     CDS_UltimasCompras.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"), 0.0);
     CDS_UltimasCompras.setHandler(Event::AfterOpen, [](data::DataSet &ds) {
@@ -384,20 +378,20 @@ void TDMTelemarketing::setUpPerfil()
                       QStringLiteral("QUANTIDADE_CORTE"), QStringLiteral("QTDE_CORTE_NULO")}, QStringLiteral(",0.000"));
     });
     CDS_UltimasCompras.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
-        forward(Kind::PerfilCliente, [&](TelemarketingOwner &o) { o.CDS_UltimasComprasBeforePost(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_UltimasComprasBeforePost(ds); });
     });
 
     CDS_Financeiro.setSql(SqlFinanceiro);
     CDS_Financeiro.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
         formatos(ds, {QStringLiteral("LIMITE_CREDITO"), QStringLiteral("LIMITE_PEDIDO"), QStringLiteral("LIMITE_DEBITO"),
                       QStringLiteral("PEDIDOS_PENDENTES"), QStringLiteral("SALDO")}, QStringLiteral("#,###,###,##0.00"));
-        forward(Kind::PerfilCliente, [&](TelemarketingOwner &o) { o.CDS_FinanceiroAfterOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_FinanceiroAfterOpen(ds); });
     });
     CDS_FinanceiroRede.setSql(SqlFinanceiroRede);
     CDS_FinanceiroRede.setHandler(Event::AfterOpen, [this](data::DataSet &ds) {
         formatos(ds, {QStringLiteral("LIMITE_CREDITO"), QStringLiteral("LIMITE_PEDIDO"), QStringLiteral("LIMITE_DEBITO"),
                       QStringLiteral("PEDIDOS_PENDENTES"), QStringLiteral("SALDO")}, QStringLiteral("#,###,###,##0.00"));
-        forward(Kind::PerfilCliente, [&](TelemarketingOwner &o) { o.CDS_FinanceiroRedeAfterOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_FinanceiroRedeAfterOpen(ds); });
     });
 
     CDS_TitulosReceber.setSql(SqlTitulosReceber);

@@ -3,6 +3,8 @@
 // availability per region.
 #include "TDMTelemarketing.h"
 
+#include "FormatosExibicao.h"
+
 #include "data/Field.h"
 
 namespace orvex::sales {
@@ -215,12 +217,6 @@ const QString SqlDisponibilidade = QStringLiteral(
     " WHERE D.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND D.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA"
     " AND date_trunc('day', D.DATA) = date_trunc('day', CAST(:DATA AS TIMESTAMP))");
 
-void formatos(data::DataSet &ds, const QStringList &campos, const QString &formato)
-{
-    for (const QString &campo : campos)
-        if (data::Field *f = ds.findField(campo))
-            f->setDisplayFormat(formato);
-}
 
 } // namespace
 
@@ -241,7 +237,7 @@ void TDMTelemarketing::setUpPrecos()
                       QStringLiteral("QTDE_CORTE_CAIXA")}, QStringLiteral("#,###,###,##0"));
         formatos(ds, {QStringLiteral("VALOR_TOTAL")}, QStringLiteral(",0.00"));
         formatos(ds, {QStringLiteral("VALIDADE_PROMOCAO")}, QStringLiteral("dd/mm/yyyy"));
-        forward(TelemarketingOwner::Kind::Atendimento, [&](TelemarketingOwner &o) { o.CDS_ConsultaPrecosAfterOpen(ds); });
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ConsultaPrecosAfterOpen(ds); });
     });
 
     Q_PPL_TABELA_PRECO.setSql(SqlPplTabelaPreco);

@@ -59,9 +59,10 @@ const QString SqlTabelaPrecoOrdem = QStringLiteral(" order by tmp.numero_tabela,
 const QString SqlFiltroCategoria = QStringLiteral(
     "SELECT /*PROG# 7526*/ FILTRO_CATEGORIA_PEDIDO FROM ORVEX_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
-// Categories allowed for the company.
+// Categories allowed for the company. The list does not filter on ATIVA:
+// the warning's first hint ("Se a Categoria está ativa") is for the user to
+// check, and a category the agent or client is linked to stays offered.
 const QString SqlCategoriaEmpresa = QStringLiteral(
-    " AND CP.ATIVA = 1"
     " AND ((CP.PERMISSAO_EMPRESA = 1) AND EXISTS (SELECT 1 FROM ORVEX_VEN.CATEGORIA_PEDIDO_EMPRESA CE"
     " WHERE CE.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO AND CE.CODIGO_EMPRESA = :CODIGO_EMPRESA)"
     " OR (CP.PERMISSAO_EMPRESA = 0))");
@@ -128,8 +129,8 @@ const QString SqlListaProdutos = QStringLiteral(
 const QString SqlListaProdutosPedidos = QStringLiteral(" AND PD.SEQUENCIAL_PEDIDO = ANY (CAST(:PEDIDOS AS NUMERIC[]))");
 const QString SqlListaProdutosFim = QStringLiteral(" GROUP BY IP.SEQUENCIAL_PRODUTO ORDER BY IP.SEQUENCIAL_PRODUTO");
 
-// A key as plain digits: no exponent, no separators (statements that must
-// carry no parameter get their numbers this way).
+// A key as plain digits: no exponent, no separators (the product and order
+// lists are texts of such keys).
 QString numeroSql(double value)
 {
     if (!std::isfinite(value))
@@ -177,16 +178,19 @@ void TDMTelemarketing::ConsultaTabelaPreco(double ACodigoCliente, double ACodigo
     }
     Q_VerificaTabelaPrecoCliente.close();
 
-    // The list's statement carries its numbers as text, so it can be shown
-    // and reopened without parameters.
-    sql = sql.toUpper();
-    sql.replace(QStringLiteral(":CODIGO_CLIENTE"), numeroSql(ACodigoCliente));
-    sql.replace(QStringLiteral(":CODIGO_REPRESENTANTE"), numeroSql(ACodigoRepresentante));
-    sql.replace(QStringLiteral(":CODIGO_EMPRESA"), numeroSql(ACodigoEmpresa));
-    sql.replace(QStringLiteral(":SEQUENCIAL_TABELA_PRECO"), numeroSql(ASequencialTabelaPreco));
-
+    // The values are bound (each statement names only some of them), so the
+    // list can be reopened as it stands.
     cds_tabelapreco.close();
     cds_tabelapreco.setSql(sql);
+    const std::pair<const char *, double> valores[] = {
+        {"CODIGO_CLIENTE", ACodigoCliente},
+        {"CODIGO_REPRESENTANTE", ACodigoRepresentante},
+        {"CODIGO_EMPRESA", ACodigoEmpresa},
+        {"SEQUENCIAL_TABELA_PRECO", ASequencialTabelaPreco},
+    };
+    for (const auto &[nome, valor] : valores)
+        if (cds_tabelapreco.hasParam(QString::fromLatin1(nome)))
+            cds_tabelapreco.setParam(QString::fromLatin1(nome), valor);
     cds_tabelapreco.open();
 }
 

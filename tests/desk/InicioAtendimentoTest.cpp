@@ -212,6 +212,75 @@ TEST_F(Iniciar, AnInactiveChosenAgentIsRefused)
     EXPECT_EQ(contaAtendimentos(), 3);
 }
 
+// The checks of the start of a call driven directly, as the next screens'
+// rules are: a table of queue rows and hook answers, no desk window.
+TEST_F(Iniciar, TheChecksOnQueueRowsWithHooks)
+{
+    struct Caso {
+        const char *nome;
+        double cliente, agente, agenda;
+        const char *status;
+        int agenteEscolhido;   // -1: the agent cancels the selection
+        double categoria;      // what the category hook answers
+        int resultado;         // 1 true, 0 false, -1 EAbort
+        QStringList mensagens;
+        double agenteDecidido;
+        QStringList ganchos;   // hooks called, in order
+    };
+    const QString jaAtendido = QStringLiteral("Este Cliente já foi Atendido pelo Agente de Vendas \"Agente Sete\" !");
+    const Caso casos[] = {
+        {"agendado hoje", 510, 7, 905, "Normal", 7, 1, 1, {}, 7, {"agente 7", "categorias 1/7/510"}},
+        {"outro agente escolhido", 510, 7, 905, "Normal", 8, 1, 1, {}, 8, {"agente 7", "categorias 1/8/510"}},
+        {"seleção cancelada", 510, 7, 905, "Normal", -1, 1, 0, {}, 7, {"agente 7"}},
+        {"sem categoria", 510, 7, 905, "Normal", 7, 0, 0, {}, 7, {"agente 7", "categorias 1/7/510"}},
+        {"bloqueado", 509, 7, 904, "Bloqueado", 7, 1, -1, {InicioAtendimento::MensagemBloqueado}, 7, {}},
+        {"agente inativo", 501, 9, 901, "Normal", 7, 1, -1, {InicioAtendimento::MensagemAgenteInativo}, 9, {}},
+        {"escolhido inativo", 501, 7, 901, "Normal", 9, 1, -1, {InicioAtendimento::MensagemAgenteInativo}, 9,
+         {"agente 7"}},
+        {"agenda já atendida", 505, 7, 903, "Normal", 7, 1, 1, {jaAtendido}, 7, {"agente 7", "categorias 1/7/505"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList ganchos;
+        InicioAtendimento inicio;
+        inicio.selecionaAgente = [&](double &agente, QString &nome, double, double) {
+            ganchos << QStringLiteral("agente %1").arg(agente);
+            if (c.agenteEscolhido < 0)
+                return false;
+            agente = c.agenteEscolhido;
+            nome = QStringLiteral("Escolhido");
+            return true;
+        };
+        inicio.buscaCategorias = [&](double empresa, double agente, double cliente) {
+            ganchos << QStringLiteral("categorias %1/%2/%3").arg(empresa).arg(agente).arg(cliente);
+            return c.categoria;
+        };
+        desk::LinhaFila linha;
+        linha.codigoCliente = c.cliente;
+        linha.idAgenteVendas = c.agente;
+        linha.idAgendaCallcenter = c.agenda;
+        linha.status = QString::fromUtf8(c.status);
+        linha.cgcMatriz = QStringLiteral("99000000000199");
+        linha.nomeFantasia = QStringLiteral("Fantasia");
+        InicioAtendimento::Decisao decisao;
+        int resultado = -1;
+        try {
+            resultado = inicio.verifica(linha, 1, decisao) ? 1 : 0;
+        } catch (const EAbort &) {
+        }
+        EXPECT_EQ(resultado, c.resultado);
+        EXPECT_EQ(dialogs.takeTexts(), c.mensagens);
+        EXPECT_EQ(ganchos, c.ganchos);
+        if (resultado == 1) {
+            EXPECT_EQ(decisao.codigoRepresentante, c.agenteDecidido);
+            EXPECT_EQ(decisao.cgcMatriz, u"99000000000199");
+            EXPECT_EQ(decisao.razaoSocialCliente, u"Fantasia");
+        }
+    }
+    // No check writes anything.
+    EXPECT_EQ(contaAtendimentos(), 3);
+}
+
 TEST_F(Iniciar, AFailedWriteLeavesNeitherRecordNorDeletion)
 {
     db.exec(QStringLiteral(R"SQL(

@@ -49,7 +49,7 @@ TEST(FiltroClientes, KeepsOneScheduleBoxChecked)
 
 TEST(FiltroClientes, SearchConditionPerChoice)
 {
-    using Op = GridFilterModel::Operator;
+    using Op = desk::OperadorPesquisa;
     struct Caso {
         const char *opcao;
         const char *texto;
@@ -58,15 +58,15 @@ TEST(FiltroClientes, SearchConditionPerChoice)
         const char *valor;
     };
     const Caso casos[] = {
-        {"Código", " 501 ", "CODIGO_CLIENTE", Op::Equal, "501"},
-        {"Código", "0", "", Op::Equal, ""},
-        {"Código", "", "", Op::Equal, ""},
-        {"CNPJ", "0001", "CGC", Op::Like, "%0001%"},
-        {"Nome Fantasia", "d'Ouro", "NOME_FANTASIA", Op::Like, "%d'Ouro%"},
-        {"Razão Social", "ltda", "RAZAO_SOCIAL", Op::Like, "%ltda%"},
-        {"Agente última Compra", "Ana", "NOME_AGENTE_ULTIMA_COMPRA", Op::Like, "%Ana%"},
-        {"Cidade", "Goi", "DESC_CIDADE", Op::Like, "%Goi%"},
-        {"Data", "x", "", Op::Equal, ""},
+        {"Código", " 501 ", "CODIGO_CLIENTE", Op::Igual, "501"},
+        {"Código", "0", "", Op::Igual, ""},
+        {"Código", "", "", Op::Igual, ""},
+        {"CNPJ", "0001", "CGC", Op::Contendo, "%0001%"},
+        {"Nome Fantasia", "d'Ouro", "NOME_FANTASIA", Op::Contendo, "%d'Ouro%"},
+        {"Razão Social", "ltda", "RAZAO_SOCIAL", Op::Contendo, "%ltda%"},
+        {"Agente última Compra", "Ana", "NOME_AGENTE_ULTIMA_COMPRA", Op::Contendo, "%Ana%"},
+        {"Cidade", "Goi", "DESC_CIDADE", Op::Contendo, "%Goi%"},
+        {"Data", "x", "", Op::Igual, ""},
     };
     for (const Caso &c : casos) {
         const auto cond = condicaoPesquisa(QString::fromUtf8(c.opcao), QString::fromUtf8(c.texto));

@@ -165,7 +165,10 @@ TEST_F(PaymentCieloCheckoutTest, UpdateAndQueryOfTheLink)
     r = naApi().back();
     EXPECT_EQ(r.method, "GET");
     EXPECT_EQ(r.target, std::string("/api/public/v1/products/") + kLink);
-    EXPECT_EQ(r.body, "");
+    // An operation without fields sends the empty object, as JSON (the fake
+    // service leaves a GET's body unread: its length shows "{}" was sent).
+    EXPECT_EQ(r.header("Content-Length"), "2");
+    EXPECT_EQ(r.header("Content-Type").rfind("application/json", 0), 0u);
     EXPECT_EQ(pedido("id_link"), QString::fromLatin1(kLink));
     EXPECT_EQ(pedido("situacao"), QStringLiteral("E"));
     EXPECT_EQ(pedido("cartao_situacao"), QStringLiteral("P"));
@@ -182,6 +185,8 @@ TEST_F(PaymentCieloCheckoutTest, DeleteClearsTheLinkAndRecordsTheCancellation)
     const auto r = naApi().back();
     EXPECT_EQ(r.method, "DELETE");
     EXPECT_EQ(r.target, std::string("/api/public/v1/products/") + kLink);
+    EXPECT_EQ(r.body, "{}");
+    EXPECT_EQ(r.header("Content-Type").rfind("application/json", 0), 0u);
     EXPECT_FALSE(fake.temLink(kLink));
     EXPECT_EQ(pedido("id_link"), QString());
     EXPECT_EQ(pedido("url_link"), QString());

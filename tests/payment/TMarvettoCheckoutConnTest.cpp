@@ -91,16 +91,15 @@ TEST_F(PaymentCheckoutConnTest, LetterSelectsMethodAndLogWord)
         const char *metodoLog;
         const char *method;
         const char *palavra;
-        bool corpo;
     } cases[] = {
-        {"I", "I", "POST", "INCLUSÃO", true},
-        {"U", "U", "PUT", "ALTERAÇÃO", true},
-        {"G", "G", "GET", "CONSULTA", false},
-        {"D", "D", "DELETE", "EXCLUSÃO", false},
-        {"X", "X", "PATCH", "PATCH", true},
-        {"", "", "PATCH", "PATCH", true},
-        {"i", "i", "PATCH", "PATCH", true},                  // the letter is taken as written
-        {"Insert", "Delete", "POST", "EXCLUSÃO", true},      // only the first letter counts; log letter apart
+        {"I", "I", "POST", "INCLUSÃO"},
+        {"U", "U", "PUT", "ALTERAÇÃO"},
+        {"G", "G", "GET", "CONSULTA"}, // GET and DELETE carry a body too
+        {"D", "D", "DELETE", "EXCLUSÃO"},
+        {"X", "X", "PATCH", "PATCH"},
+        {"", "", "PATCH", "PATCH"},
+        {"i", "i", "PATCH", "PATCH"},                  // the letter is taken as written
+        {"Insert", "Delete", "POST", "EXCLUSÃO"},      // only the first letter counts; log letter apart
     };
     fake.setExigeToken(false);
     for (const auto &c : cases) {
@@ -110,10 +109,12 @@ TEST_F(PaymentCheckoutConnTest, LetterSelectsMethodAndLogWord)
         EXPECT_EQ(e.resultado, QStringLiteral("OK")) << c.operacao;
         const auto r = fake.recebidos().back();
         EXPECT_EQ(r.method, c.method) << c.operacao;
-        EXPECT_EQ(r.body, c.corpo ? std::string("{\"price\":\"100\"}") : std::string()) << c.operacao;
-        if (c.corpo) {
-            EXPECT_EQ(r.header("Content-Type").rfind("application/json", 0), 0u);
-        }
+        // The fake service leaves a GET's body unread: its length shows it was sent.
+        if (r.method == "GET")
+            EXPECT_EQ(r.header("Content-Length"), "15") << c.operacao;
+        else
+            EXPECT_EQ(r.body, std::string("{\"price\":\"100\"}")) << c.operacao;
+        EXPECT_EQ(r.header("Content-Type").rfind("application/json", 0), 0u) << c.operacao;
         EXPECT_EQ(ultimoLog("identificador"), QString::fromUtf8(c.palavra)) << c.operacao;
     }
 }

@@ -114,12 +114,14 @@ INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, se
     EXPECT_DOUBLE_EQ(dm->CDS_TempItemPedido.field(QStringLiteral("VALOR_TOTAL_PEDIDO")).asDouble(), 180);
     EXPECT_DOUBLE_EQ(dm->CDS_TempItemPedido.field(QStringLiteral("TOTAL_QUANTIDADE_ITEM")).asDouble(), 26);
 
-    // The header: total of the items not cancelled, and the mix still missing.
+    // The header: total of all its items (the cancelled one too, as the
+    // items' own total), and the mix still missing.
     abre(dm->CDS_Pedido, {{QStringLiteral("CODIGO_CLIENTE"), 500.0}, {QStringLiteral("CODIGO_EMPRESA"), 1.0},
                           {QStringLiteral("SEQUENCIAL_PEDIDO"), 50.0}});
-    EXPECT_DOUBLE_EQ(dm->CDS_Pedido.field(QStringLiteral("VALOR_TOTAL")).asDouble(), 189);
-    // 100 - (3 units + 5 shipped + 6.4 kg / 3 kg)
-    EXPECT_NEAR(dm->CDS_Pedido.field(QStringLiteral("RESTANTE_MIX_PRODUTO")).asDouble(), 100 - 3 - 5 - 6.4 / 3, 1e-9);
+    EXPECT_DOUBLE_EQ(dm->CDS_Pedido.field(QStringLiteral("VALOR_TOTAL")).asDouble(), 239);
+    // 100 - (3 units + 5 shipped + 2 cancelled + 6.4 kg / 3 kg)
+    EXPECT_NEAR(dm->CDS_Pedido.field(QStringLiteral("RESTANTE_MIX_PRODUTO")).asDouble(), 100 - 3 - 5 - 2 - 6.4 / 3,
+                1e-9);
 }
 
 TEST_F(TDMTelemarketingPerfilTest, TheClientsLimitsAndBalance)

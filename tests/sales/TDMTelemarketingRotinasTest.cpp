@@ -49,9 +49,13 @@ TEST_F(TDMTelemarketingRotinasTest, ConsultaTabelaPrecoListsTheRepresentativesTa
     for (const Caso &c : casos) {
         dm->ConsultaTabelaPreco(500, 7, c.descentralizada, 1, c.tabela);
         EXPECT_EQ(tabelas(), c.esperado) << c.descentralizada << " " << c.tabela;
-        // The statement carries its numbers as text.
-        EXPECT_TRUE(dm->cds_tabelapreco.query().paramNames().isEmpty());
-        EXPECT_FALSE(dm->cds_tabelapreco.sql().contains(u':'));
+        // The values are bound, not written into the statement; the list
+        // reopens as it stands.
+        EXPECT_FALSE(dm->cds_tabelapreco.query().paramNames().isEmpty());
+        EXPECT_EQ(dm->cds_tabelapreco.param(QStringLiteral("CODIGO_REPRESENTANTE")).toDouble(), 7);
+        dm->cds_tabelapreco.close();
+        dm->cds_tabelapreco.open();
+        EXPECT_EQ(tabelas(), c.esperado);
     }
 }
 
@@ -62,19 +66,19 @@ TEST_F(TDMTelemarketingRotinasTest, ConsultaTabelaPrecoTakesTheClientsOwnTablesW
     EXPECT_EQ(tabelas(), (QStringList{"12:L", "13:L", "14:B"}));
     ASSERT_TRUE(dm->cds_tabelapreco.locate(QStringLiteral("SEQUENCIAL_TABELA_PRECO"), 13.0));
     EXPECT_EQ(dm->cds_tabelapreco.field(QStringLiteral("PADRAO")).asInteger(), 1);
-    EXPECT_TRUE(dm->cds_tabelapreco.query().paramNames().isEmpty());
-    // A large key is written as plain digits.
+    EXPECT_EQ(dm->cds_tabelapreco.param(QStringLiteral("CODIGO_CLIENTE")).toDouble(), 500);
+    // A large key reaches the server whole.
     db.exec(QStringLiteral("INSERT INTO orvex_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao)"
                            " VALUES (1234567890, 99, 'Grande')"));
     dm->ConsultaTabelaPreco(500, 7, 0, 1, 1234567890);
-    EXPECT_TRUE(dm->cds_tabelapreco.sql().contains(QStringLiteral("1234567890")));
     EXPECT_TRUE(tabelas().contains(QStringLiteral("1234567890:L")));
 }
 
 TEST_F(TDMTelemarketingRotinasTest, BuscaCategoriasPedidoFollowsTheCompanysFilter)
 {
     // Category 2 linked to both, 3 to the client only (its default), 4 not
-    // allowed for company 1, 5 inactive.
+    // allowed for company 1, 5 inactive (still offered: the list does not
+    // filter on ATIVA).
     db.exec(QStringLiteral(R"SQL(
 INSERT INTO orvex_ven.categoria_pedido (sequencial_categoria_pedido, descricao, permissao_empresa, ativa) VALUES
   (2, 'Bonificacao', 0, 1), (3, 'Troca', 0, 1), (4, 'Exportacao', 1, 1), (5, 'Antiga', 0, 0);
@@ -89,10 +93,10 @@ INSERT INTO orvex_ven.categoria_pedido_cliente VALUES (2, 500, 0), (3, 500, 1), 
         double esperado;
         QStringList linhas; // category:Padrão
     } casos[] = {
-        {0, 2, {"2:1", "1:0"}},
+        {0, 2, {"2:1", "5:1", "1:0"}},
         {1, 3, {"3:1", "2:0"}},
-        {2, 2, {"2:1", "1:0", "3:1"}}, // the agent's row of 2 wins
-        {3, 3, {"3:1", "2:0", "1:0"}}, // the client's row of 2 wins
+        {2, 2, {"2:1", "5:1", "1:0", "3:1"}}, // the agent's row of 2 wins
+        {3, 3, {"3:1", "2:0", "5:1", "1:0"}}, // the client's row of 2 wins
     };
     for (const Caso &c : casos) {
         db.exec(QStringLiteral("UPDATE orvex_ven.parametros SET filtro_categoria_pedido = %1").arg(c.modo));

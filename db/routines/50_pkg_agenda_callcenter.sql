@@ -79,8 +79,10 @@ BEGIN
     JOIN orvex_rh.funcionario f ON f.id_entidade = r.id_entidade
    WHERE f.username = orvex.usuario();
 
+  -- With "Meus Clientes" every part reads the agent's clients only; the
+  -- networks' purchases alone look at every store.
   RETURN QUERY
-  WITH cli AS (
+  WITH cli AS MATERIALIZED (
     SELECT c.*, COALESCE(cc.id_agente_vendas, cr.agente) AS agente
       FROM orvex_fin.cliente c
       LEFT JOIN orvex_crm.cliente_callcenter cc ON cc.codigo_cliente = c.codigo_cliente
@@ -106,6 +108,7 @@ BEGIN
             WHERE ho.id_atendimento_callcenter = ac.id_atendimento_callcenter) o ON true
      WHERE ac.codigo_empresa = v_empresa
        AND ac.inicio_atendimento >= v_inicio AND ac.inicio_atendimento < v_fim
+       AND (NOT v_meus OR ac.codigo_cliente IN (SELECT m.codigo_cliente FROM cli m))
      ORDER BY ac.codigo_cliente, COALESCE(o.com_pedido, false) DESC, ac.inicio_atendimento DESC
   ),
   vendas AS (  -- clients that bought this week, by any channel
@@ -120,12 +123,16 @@ BEGIN
      WHERE NULLIF(o.cgc_matriz, '') IS NOT NULL
   ),
   agenda AS (  -- the schedule that matters: an overdue one first, else the next of the week
+    -- Open schedules only (ATENDIDA, kept by the call records, has a partial
+    -- index); the call check stays as the rule itself.
     SELECT DISTINCT ON (a.codigo_cliente)
            a.codigo_cliente, a.id_agenda_callcenter, a.data_agenda, a.id_agente_vendas,
            a.nome_contato, a.telefone, (a.data_agenda < v_hoje) AS atrasada
       FROM orvex_crm.agenda_callcenter a
      WHERE a.codigo_empresa = v_empresa
+       AND NOT a.atendida
        AND a.data_agenda < v_fim
+       AND (NOT v_meus OR a.codigo_cliente IN (SELECT m.codigo_cliente FROM cli m))
        AND (a.data_agenda < v_hoje OR a.data_agenda >= GREATEST(v_inicio, v_hoje))
        AND NOT EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x
                         WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)

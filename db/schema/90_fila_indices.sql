@@ -16,6 +16,11 @@ CREATE INDEX atendimento_callcenter_empresa_ix ON orvex_crm.atendimento_callcent
 -- calls need not know; the queue then reads the few open schedules through a
 -- partial index instead of every schedule ever made against every call.
 ALTER TABLE orvex_crm.agenda_callcenter ADD COLUMN atendida boolean NOT NULL DEFAULT false;
+-- Rows written before this file (a database brought up to date), marked
+-- before the index exists so that it holds the open schedules alone.
+UPDATE orvex_crm.agenda_callcenter a SET atendida = true
+ WHERE NOT a.atendida
+   AND EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x WHERE x.id_agenda_callcenter = a.id_agenda_callcenter);
 CREATE INDEX agenda_callcenter_aberta_ix ON orvex_crm.agenda_callcenter (codigo_empresa, data_agenda)
     WHERE NOT atendida;
 
@@ -47,8 +52,3 @@ CREATE TRIGGER atendimento_callcenter_marca_agenda
 CREATE TRIGGER atendimento_callcenter_marca_agenda_truncate
     AFTER TRUNCATE ON orvex_crm.atendimento_callcenter
     FOR EACH STATEMENT EXECUTE FUNCTION orvex_crm.atendimento_callcenter__marca_agenda();
-
--- Rows written before this file (a database brought up to date).
-UPDATE orvex_crm.agenda_callcenter a SET atendida = true
- WHERE NOT a.atendida
-   AND EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x WHERE x.id_agenda_callcenter = a.id_agenda_callcenter);

@@ -501,7 +501,7 @@ TEST_F(DataSetTest, RepeatedLocateFindsWhatAScanFinds)
     check("filtrado");
     ds->setSortOrder({{QStringLiteral("NOME"), Qt::DescendingOrder}});
     check("ordenado");
-    ASSERT_TRUE(ds->locate({QStringLiteral("ID"), QStringLiteral("SUB")}, {30, 1}));
+    ASSERT_TRUE(ds->locate({QStringLiteral("ID"), QStringLiteral("SUB")}, {32, 1}));
     ds->edit();
     ds->field(QStringLiteral("NOME")).setValue(QStringLiteral("zz"));
     ds->field(QStringLiteral("VALOR")).setValue(3.0);

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <vector>
@@ -71,16 +72,31 @@ size_t heapInUse()
     return m.uordblks + m.hblkhd; // small blocks and mmapped ones
 }
 
-template <typename F>
-double medianMs(F &&f, int runs = Runs)
+double cpuMs()
 {
-    std::vector<double> times;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Median wall-clock time of `runs` runs; the median of this process's own CPU
+// time (the client's share, without the server's) goes to `cpu` when asked:
+// on a machine shared with other work the wall clock waits for the CPU.
+template <typename F>
+double medianMs(F &&f, int runs = Runs, double *cpu = nullptr)
+{
+    std::vector<double> times, cpus;
     for (int i = 0; i < runs; ++i) {
+        const double c0 = cpuMs();
         const auto start = std::chrono::steady_clock::now();
         f();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back(cpuMs() - c0);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
+    if (cpu)
+        *cpu = cpus[cpus.size() / 2];
     return times[times.size() / 2];
 }
 
@@ -103,6 +119,7 @@ qint64 stampOf(const char *p, int length)
 struct Sizes {
     int rows;
     double libpqReadMs, dataSetReadMs, dataSetOpenMs;
+    double libpqCpuMs, dataSetCpuMs;
     double rawBytes, dataSetBytes, libpqBytes;
     double filterMs, locateFirstMs, locateAfterMs, locateKeyMs;
 };
@@ -146,7 +163,7 @@ Sizes measure(Connection &connection, int rows)
             }
         }
         PQclear(r);
-    });
+    }, Runs, &s.libpqCpuMs);
 
     // The raw values, and libpq's own result size for reference.
     size_t before = heapInUse();
@@ -171,7 +188,7 @@ Sizes measure(Connection &connection, int rows)
                     const QVariant v = ds.valueAt(i, c);
                     checksum += v.isNull() ? 0 : 1;
                 }
-        });
+        }, Runs, &s.dataSetCpuMs);
         s.dataSetOpenMs = medianMs([&] {
             ds.close();
             ds.open();
@@ -231,6 +248,9 @@ int main(int argc, char **argv)
                         s.libpqReadMs, s.dataSetReadMs, s.dataSetReadMs / s.libpqReadMs, s.dataSetOpenMs,
                         s.rawBytes / s.rows, s.dataSetBytes / s.rows, s.dataSetBytes / s.rawBytes,
                         s.libpqBytes / s.rows, s.filterMs, s.locateFirstMs, s.locateAfterMs);
+        for (const Sizes &s : all)
+            std::printf("rows %d: client CPU of the read: libpq %.1f ms, dataset %.1f ms -> ratio %.2f\n", s.rows,
+                        s.libpqCpuMs, s.dataSetCpuMs, s.dataSetCpuMs / s.libpqCpuMs);
         for (const Sizes &s : all)
             std::printf("rows %d: locate on a unique key after the first %.4f ms; cost per row read: libpq %.3f us, "
                         "dataset %.3f us\n",

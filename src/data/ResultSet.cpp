@@ -147,6 +147,7 @@ void ResultSet::load(pg_result *result)
     for (int c = 0; c < n; ++c) {
         Store &s = m_stores[size_t(c)];
         s.kind = kindOf(m_columns[size_t(c)].metaType);
+        s.typeId = m_columns[size_t(c)].metaType.id();
         s.nulls.assign(words, 0);
         if (s.kind == Cell::Text || s.kind == Cell::Other) {
             s.starts.resize(size_t(m_rows) + 1);
@@ -237,11 +238,10 @@ bool ResultSet::isNull(int row, int column) const
 
 QVariant ResultSet::value(int row, int column) const
 {
-    const Column &col = m_columns[size_t(column)];
     const Store &s = m_stores[size_t(column)];
     if (nullAt(s, row))
-        return QVariant(col.metaType);
-    switch (col.metaType.id()) {
+        return QVariant(m_columns[size_t(column)].metaType);
+    switch (s.typeId) {
     case QMetaType::Double:
         return QVariant(s.fixed[size_t(row)].number);
     case QMetaType::SChar:
@@ -256,8 +256,10 @@ QVariant ResultSet::value(int row, int column) const
         return localDateTime(s.fixed[size_t(row)].stamp);
     case QMetaType::QString:
         return QString::fromUtf8(textAt(s, row));
-    default:
+    default: {
+        const Column &col = m_columns[size_t(column)];
         return fromText(textAt(s, row), col.type, col.metaType);
+    }
     }
 }
 

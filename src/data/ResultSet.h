@@ -73,6 +73,7 @@ private:
     };
     struct Store {
         Cell::Kind kind = Cell::Null;
+        int typeId = 0; // the column's QMetaType id, read once
         std::vector<quint64> nulls;  // a bit per row
         std::vector<Slot> fixed;     // Number, Bool, DateTime
         std::vector<quint32> starts; // Text, Other: row r is arena[starts[r], starts[r + 1])

@@ -3,7 +3,13 @@
 //   funcao  - SELECT * FROM the queue function, read through libpq, and the
 //             server's own execution time of it (EXPLAIN ANALYZE)
 //   desk    - a new TF_Telemarketing shown until its counters are filled
-//   ratio   - desk / funcao (target 1.3 or less)
+//   ratio   - desk / funcao (target 1.2 or less)
+//   before  - the function as it stood before its indexes and rewrite
+//             (fila_referencia.sql, created in the session's temporary
+//             schema), run side by side with the installed one on the same
+//             database: installed / before, target 0.6 or less for "Meus
+//             Clientes" and 0.55 or less for "Todos", and a check that both
+//             return the same rows
 // Environment: the libpq one (PGHOST, PGPORT), ORVEX_BENCH_DB (database,
 // default orvex_demo), ORVEX_BENCH_LOGIN (a demo login whose password is its
 // name, default ana), ORVEX_ROLE_PASSWORD. With --captura FILE the desk is
@@ -23,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QPixmap>
 #include <algorithm>
@@ -124,6 +131,51 @@ int main(int argc, char **argv)
           }()
         : 0;
 
+    // Today's body beside the installed one: runs alternate, so both meet the
+    // same cache and load.
+    QFile referencia(QStringLiteral(":/fila_referencia.sql"));
+    if (!referencia.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_desk: fila_referencia.sql missing\n");
+        return 1;
+    }
+    conn.execute(QString::fromUtf8(referencia.readAll()));
+    const QString sqlReferencia = QStringLiteral(
+        "SELECT * FROM pg_temp.ppl_clientes_telemarketing_referencia(:M, 'T', :S)");
+    auto lado = [&](const QString &sql, double meus) {
+        QElapsedTimer t;
+        t.start();
+        data::Query q(conn, sql);
+        q.bind(QStringLiteral("M"), meus);
+        q.bind(QStringLiteral("S"), QDateTime(segunda, QTime(0, 0)));
+        q.exec();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    auto ladoALado = [&](double meus) {
+        std::vector<double> novo, antigo;
+        for (int i = 0; i < Runs; ++i) {
+            novo.push_back(lado(sqlFuncao, meus));
+            antigo.push_back(lado(sqlReferencia, meus));
+        }
+        std::sort(novo.begin(), novo.end());
+        std::sort(antigo.begin(), antigo.end());
+        return std::pair{novo[novo.size() / 2], antigo[antigo.size() / 2]};
+    };
+    auto mesmasLinhas = [&](double meus) {
+        data::Query q(conn, QStringLiteral(
+            "SELECT (SELECT count(*) FROM (SELECT * FROM orvex_crm.pkg_agenda_callcenter__ppl_clientes_telemarketing(:M, 'T', :S)"
+            " EXCEPT ALL SELECT * FROM pg_temp.ppl_clientes_telemarketing_referencia(:M, 'T', :S)) a)"
+            " + (SELECT count(*) FROM (SELECT * FROM pg_temp.ppl_clientes_telemarketing_referencia(:M, 'T', :S)"
+            " EXCEPT ALL SELECT * FROM orvex_crm.pkg_agenda_callcenter__ppl_clientes_telemarketing(:M, 'T', :S)) b)"));
+        q.bind(QStringLiteral("M"), meus);
+        q.bind(QStringLiteral("S"), QDateTime(segunda, QTime(0, 0)));
+        q.exec();
+        return q.scalar().toInt() == 0;
+    };
+    const auto [novoMeus, antigoMeus] = ladoALado(1);
+    const auto [novoTodos, antigoTodos] = ladoALado(0);
+    const bool iguaisMeus = mesmasLinhas(1);
+    const bool iguaisTodos = mesmasLinhas(0);
+
     const double fMeus = funcao(1);
     const int linhasMeus = linhas;
     const double fTodos = funcao(0);
@@ -168,9 +220,13 @@ int main(int argc, char **argv)
                 qPrintable(segunda.toString(QStringLiteral("dd/MM/yyyy"))));
     std::printf("funcao  meus  %6d rows  %8.1f ms (server %8.1f ms)\n", linhasMeus, fMeus, sMeus);
     std::printf("funcao  todos %6d rows  %8.1f ms (server %8.1f ms)\n", linhasTodos, fTodos, sTodos);
+    std::printf("side by side meus  %8.1f ms vs before %8.1f ms -> ratio %.2f (target <= 0.60), same rows: %s\n",
+                novoMeus, antigoMeus, novoMeus / antigoMeus, iguaisMeus ? "yes" : "NO");
+    std::printf("side by side todos %8.1f ms vs before %8.1f ms -> ratio %.2f (target <= 0.55), same rows: %s\n",
+                novoTodos, antigoTodos, novoTodos / antigoTodos, iguaisTodos ? "yes" : "NO");
     std::printf("  desk statement into the dataset %8.1f ms, counters %6.1f ms, day filter %6.1f ms\n", abre,
                 contadores, filtro);
-    std::printf("desk open + counters (meus)    %8.1f ms  ratio %.2f\n", desk, desk / fMeus);
+    std::printf("desk open + counters (meus)    %8.1f ms  ratio %.2f (target <= 1.20)\n", desk, desk / fMeus);
     std::printf("desk reload + counters (todos) %8.1f ms  ratio %.2f (switch average)\n", todos,
                 todos / ((fMeus + fTodos) / 2));
     std::printf("  carregaClientes %8.1f ms, atualizaVendasHoje %6.1f ms, atualizaContadores %6.1f ms\n", recarga,

@@ -79,9 +79,15 @@ BEGIN
     JOIN orvex_rh.funcionario f ON f.id_entidade = r.id_entidade
    WHERE f.username = orvex.usuario();
 
+  -- With "Meus Clientes" every part reads the agent's clients only; the
+  -- networks' purchases alone look at every store.
   RETURN QUERY
-  WITH cli AS (
-    SELECT c.*, COALESCE(cc.id_agente_vendas, cr.agente) AS agente
+  WITH cli AS NOT MATERIALIZED (  -- the columns read below, not the whole client row
+    SELECT c.codigo_cliente, c.nome_fantazia, c.razao_social, c.fone, c.cgc_matriz, c.cgc,
+           c.id_entidade, c.sequencial_regiao_venda, c.id_tipo_cliente, c.codigo_cidade, c.cidade,
+           c.limite_credito, c.codigo_situacao, c.compra_seg, c.compra_ter, c.compra_qua,
+           c.compra_qui, c.compra_sex, c.compra_sab,
+           COALESCE(cc.id_agente_vendas, cr.agente) AS agente
       FROM orvex_fin.cliente c
       LEFT JOIN orvex_crm.cliente_callcenter cc ON cc.codigo_cliente = c.codigo_cliente
       LEFT JOIN (SELECT x.codigo_cliente, min(x.codigo_representante) AS agente
@@ -90,6 +96,9 @@ BEGIN
                   GROUP BY x.codigo_cliente) cr ON cr.codigo_cliente = c.codigo_cliente
      WHERE NOT v_meus OR COALESCE(cc.id_agente_vendas, cr.agente) = v_meu_agente
   ),
+  meus AS MATERIALIZED (  -- read only with "Meus Clientes"
+    SELECT cli.codigo_cliente FROM cli
+  ),
   atend AS (  -- calls of the week: one with an order first, then the last one
     SELECT DISTINCT ON (ac.codigo_cliente)
            ac.codigo_cliente, ac.inicio_atendimento, ac.id_agenda_callcenter,
@@ -97,7 +106,13 @@ BEGIN
            COALESCE(ag.data_agenda, ac.inicio_atendimento) AS data_agenda,
            COALESCE(o.vendeu, false) AS vendeu
       FROM orvex_crm.atendimento_callcenter ac
-      LEFT JOIN orvex_crm.agenda_callcenter ag ON ag.id_agenda_callcenter = ac.id_agenda_callcenter
+      -- the attended schedule by its key, one look-up per call of the week
+      -- (a join would read every schedule ever made)
+      LEFT JOIN LATERAL (
+           SELECT s.id_agente_vendas, s.data_agenda
+             FROM orvex_crm.agenda_callcenter s
+            WHERE s.id_agenda_callcenter = ac.id_agenda_callcenter
+            LIMIT 1) ag ON true
       LEFT JOIN LATERAL (
            SELECT bool_or(ho.sequencial_pedido IS NOT NULL) AS com_pedido,
                   bool_or(pe.sequencial_pedido IS NOT NULL AND COALESCE(pe.situacao, 'A') <> 'C') AS vendeu
@@ -106,6 +121,7 @@ BEGIN
             WHERE ho.id_atendimento_callcenter = ac.id_atendimento_callcenter) o ON true
      WHERE ac.codigo_empresa = v_empresa
        AND ac.inicio_atendimento >= v_inicio AND ac.inicio_atendimento < v_fim
+       AND (NOT v_meus OR ac.codigo_cliente IN (SELECT m.codigo_cliente FROM meus m))
      ORDER BY ac.codigo_cliente, COALESCE(o.com_pedido, false) DESC, ac.inicio_atendimento DESC
   ),
   vendas AS (  -- clients that bought this week, by any channel
@@ -120,12 +136,16 @@ BEGIN
      WHERE NULLIF(o.cgc_matriz, '') IS NOT NULL
   ),
   agenda AS (  -- the schedule that matters: an overdue one first, else the next of the week
+    -- Open schedules only (ATENDIDA, kept by the call records, has a partial
+    -- index); the call check stays as the rule itself.
     SELECT DISTINCT ON (a.codigo_cliente)
            a.codigo_cliente, a.id_agenda_callcenter, a.data_agenda, a.id_agente_vendas,
            a.nome_contato, a.telefone, (a.data_agenda < v_hoje) AS atrasada
       FROM orvex_crm.agenda_callcenter a
      WHERE a.codigo_empresa = v_empresa
+       AND NOT a.atendida
        AND a.data_agenda < v_fim
+       AND (NOT v_meus OR a.codigo_cliente IN (SELECT m.codigo_cliente FROM meus m))
        AND (a.data_agenda < v_hoje OR a.data_agenda >= GREATEST(v_inicio, v_hoje))
        AND NOT EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x
                         WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <numeric>
+#include <string_view>
 #include <unordered_map>
 
 namespace orvex::data {
@@ -89,6 +90,20 @@ struct DataSet::Private {
 
     std::array<Handler, EventCount> handlers;
     int disabled = 0;
+
+    // Built on the second locate or lookup on one field since the rows last
+    // changed: the stored rows of each value, chained in row order.
+    struct LocateIndex {
+        int field = -1;
+        int uses = 0;
+        bool built = false;
+        std::unordered_map<qint64, int> firstByNumber; // numbers (bit pattern) and date-times
+        std::unordered_map<std::string_view, int> firstByText;
+        std::vector<int> next;   // stored row -> next stored row of the same value, -1
+        std::vector<int> others; // rows with values of their own, compared one by one
+    };
+    mutable LocateIndex locateIndex;
+    void dropLocateIndex() { locateIndex = LocateIndex(); }
 
     int count() const { return filterActive ? int(visible.size()) : int(rows.size()); }
     bool hasCalculated() const
@@ -427,7 +442,14 @@ void DataSet::setActiveValue(Field &field, const QVariant &value)
 
 QVariant DataSet::valueAt(int row, int field) const
 {
-    const int stored = rowOfVisible(row);
+    const int stored = d->filterActive ? d->visible[size_t(row)] : row;
+    if (d->state == State::Browse) {
+        // The grid's path: a row as read, straight from the stored columns.
+        const Field &f = *d->fields[size_t(field)];
+        const Row &r = d->rows[size_t(stored)];
+        if (!r.values && r.base >= 0 && f.m_column >= 0 && !f.isCalculated())
+            return d->result->value(r.base, f.m_column);
+    }
     if (isEditing() && stored == d->editRow)
         return d->buffer[field];
     return rowValue(stored, field);
@@ -487,6 +509,7 @@ void DataSet::resetRows()
         d->rows[size_t(i)].id = quint32(i);
     }
     d->nextId = quint32(n);
+    d->dropLocateIndex();
     d->calcCache.clear();
     d->editRow = -1;
     d->buffer.clear();
@@ -551,6 +574,7 @@ void DataSet::close()
     d->active = false;
     d->state = State::Inactive;
     std::vector<Row>().swap(d->rows);
+    d->dropLocateIndex();
     d->result.reset();
     d->visible.clear();
     d->filterActive = false;
@@ -767,7 +791,177 @@ bool matches(const QVariant &value, const QVariant &wanted, DataSet::LocateOptio
     return value == wanted;
 }
 
+// A wanted value in the stored form of one field, so stored rows compare
+// without building a QVariant; anything else takes matches() row by row.
+struct Wanted {
+    enum Mode { Slow, Null, Never, Number, Stamp, Text, Prefix };
+    Mode mode = Slow;
+    double number = 0;
+    qint64 stampMs = 0;
+    QByteArray text;
+    QVariant value;
+
+    Wanted(const Field &field, const QVariant &wanted, DataSet::LocateOptions options)
+        : value(wanted)
+    {
+        if (wanted.isNull() || (wanted.metaType().id() == QMetaType::QString && wanted.toString().isEmpty())) {
+            mode = Null;
+            return;
+        }
+        const int type = field.dataType().id();
+        if (type == QMetaType::QString) {
+            if (options.testFlag(DataSet::LocateOption::CaseInsensitive))
+                return;
+            text = wanted.toString().toUtf8();
+            mode = options.testFlag(DataSet::LocateOption::PartialKey) ? Prefix : Text;
+        } else if (ResultSet::kindOf(field.dataType()) == Cell::Number) {
+            bool ok = false;
+            number = wanted.metaType().id() == QMetaType::QString
+                ? DisplayFormat::parseNumber(wanted.toString(), &ok) : (ok = true, wanted.toDouble());
+            mode = ok ? Number : Never;
+        } else if (type == QMetaType::QDateTime) {
+            const QDateTime target = wanted.metaType().id() == QMetaType::QString
+                ? DisplayFormat::parseDateTime(wanted.toString()) : wanted.toDateTime();
+            if (!target.isValid()) {
+                mode = Never;
+                return;
+            }
+            // Stored date-times are local wall clocks: compare the same instant's.
+            const QDateTime local = target.timeSpec() == Qt::LocalTime ? target : target.toLocalTime();
+            stampMs = local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay();
+            mode = Stamp;
+        }
+    }
+
+    // A row kept in the statement's result, at (row, column) of `result`.
+    bool matchesStored(const ResultSet &result, int row, int column) const
+    {
+        if (mode == Null)
+            return result.isNull(row, column);
+        if (mode == Never || result.isNull(row, column))
+            return false;
+        switch (mode) {
+        case Number:
+            return result.cell(row, column).number == number;
+        case Stamp:
+            return result.stampMs(row, column) == stampMs;
+        case Text:
+            return result.cell(row, column).text == QByteArrayView(text);
+        case Prefix:
+            return result.cell(row, column).text.startsWith(QByteArrayView(text));
+        default:
+            return false;
+        }
+    }
+};
+
+qint64 numberKey(double number)
+{
+    if (number == 0)
+        number = 0; // -0 and 0 are one key
+    qint64 bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+
 } // namespace
+
+int DataSet::findVisible(const QList<int> &indexes, const QVariantList &values, LocateOptions options) const
+{
+    const int n = d->count();
+    if (n == 0 || indexes.isEmpty())
+        return -1;
+    std::vector<Wanted> wanted;
+    wanted.reserve(size_t(indexes.size()));
+    for (qsizetype k = 0; k < indexes.size(); ++k)
+        wanted.emplace_back(*d->fields[size_t(indexes[k])], values.value(k), options);
+    const ResultSet *result = d->result.get();
+    auto rowMatches = [&](int row) {
+        const Row &r = d->rows[size_t(row)];
+        for (qsizetype k = 0; k < indexes.size(); ++k) {
+            const Field &f = *d->fields[size_t(indexes[k])];
+            const Wanted &w = wanted[size_t(k)];
+            const bool stored = result && !r.values && r.base >= 0 && f.m_column >= 0 && !f.isCalculated();
+            const bool ok = (stored && w.mode != Wanted::Slow)
+                ? w.matchesStored(*result, r.base, f.m_column)
+                : matches(rowValue(row, indexes[k]), w.value, options);
+            if (!ok)
+                return false;
+        }
+        return true;
+    };
+
+    // One field compared exactly and again and again (the desk's counters
+    // locate each day of the week): index the stored rows once.
+    const Field &first = *d->fields[size_t(indexes[0])];
+    const Wanted &w = wanted[0];
+    const bool indexable = indexes.size() == 1 && result && first.m_column >= 0 && !first.isCalculated()
+        && (w.mode == Wanted::Number || w.mode == Wanted::Stamp || w.mode == Wanted::Text);
+    Private::LocateIndex &index = d->locateIndex;
+    if (indexable && index.field != first.index()) {
+        index = Private::LocateIndex();
+        index.field = first.index();
+    }
+    if (indexable && !index.built && ++index.uses >= 2) {
+        const int column = first.m_column;
+        const int rows = int(d->rows.size());
+        index.next.assign(size_t(rows), -1);
+        for (int row = rows - 1; row >= 0; --row) { // backwards, so each new head links to the old one
+            const Row &r = d->rows[size_t(row)];
+            if (r.values || r.base < 0) {
+                index.others.push_back(row);
+                continue;
+            }
+            if (result->isNull(r.base, column))
+                continue;
+            const Cell c = result->cell(r.base, column);
+            int *head = nullptr;
+            if (w.mode == Wanted::Text) {
+                head = &index.firstByText.try_emplace(std::string_view(c.text.data(), size_t(c.text.size())), -1).first->second;
+            } else if (w.mode == Wanted::Stamp) {
+                head = &index.firstByNumber.try_emplace(result->stampMs(r.base, column), -1).first->second;
+            } else {
+                if (c.number != c.number)
+                    continue; // NaN equals nothing
+                head = &index.firstByNumber.try_emplace(numberKey(c.number), -1).first->second;
+            }
+            index.next[size_t(row)] = *head;
+            *head = row;
+        }
+        std::reverse(index.others.begin(), index.others.end());
+        index.built = true;
+    }
+    if (indexable && index.built) {
+        int chain = -1;
+        if (w.mode == Wanted::Text) {
+            const auto it = index.firstByText.find(std::string_view(w.text.constData(), size_t(w.text.size())));
+            chain = it == index.firstByText.end() ? -1 : it->second;
+        } else {
+            const auto it = index.firstByNumber.find(w.mode == Wanted::Stamp ? w.stampMs : numberKey(w.number));
+            chain = (it == index.firstByNumber.end() || w.number != w.number) ? -1 : it->second;
+        }
+        int found = -1;
+        for (int row = chain; row >= 0; row = index.next[size_t(row)])
+            if (visibleOfRow(row) >= 0) {
+                found = row;
+                break;
+            }
+        for (int row : index.others) {
+            if (found >= 0 && row > found)
+                break;
+            if (visibleOfRow(row) >= 0 && rowMatches(row)) {
+                found = row;
+                break;
+            }
+        }
+        return found < 0 ? -1 : visibleOfRow(found);
+    }
+
+    for (int v = 0; v < n; ++v)
+        if (rowMatches(rowOfVisible(v)))
+            return v;
+    return -1;
+}
 
 bool DataSet::locate(const QStringList &fieldNames, const QVariantList &values, LocateOptions options)
 {
@@ -775,18 +969,12 @@ bool DataSet::locate(const QStringList &fieldNames, const QVariantList &values, 
     QList<int> indexes;
     for (const QString &name : fieldNames)
         indexes.append(field(name).index());
-    for (int v = 0; v < d->count(); ++v) {
-        const int row = rowOfVisible(v);
-        bool all = true;
-        for (qsizetype k = 0; k < indexes.size() && all; ++k)
-            all = matches(rowValue(row, indexes[k]), values.value(k), options);
-        if (all) {
-            setCurrent(v, true);
-            d->bof = d->eof = false;
-            return true;
-        }
-    }
-    return false;
+    const int v = findVisible(indexes, values, options);
+    if (v < 0)
+        return false;
+    setCurrent(v, true);
+    d->bof = d->eof = false;
+    return true;
 }
 
 bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOptions options)
@@ -800,15 +988,8 @@ QVariant DataSet::lookup(const QStringList &fieldNames, const QVariantList &valu
     for (const QString &name : fieldNames)
         indexes.append(field(name).index());
     const int result = field(resultField).index();
-    for (int v = 0; v < d->count(); ++v) {
-        const int row = rowOfVisible(v);
-        bool all = true;
-        for (qsizetype k = 0; k < indexes.size() && all; ++k)
-            all = matches(rowValue(row, indexes[k]), values.value(k), {});
-        if (all)
-            return rowValue(row, result);
-    }
-    return {};
+    const int v = findVisible(indexes, values, {});
+    return v < 0 ? QVariant() : rowValue(rowOfVisible(v), result);
 }
 
 DataSet::Bookmark DataSet::bookmark() const
@@ -871,6 +1052,7 @@ void DataSet::beginInsertRecord(bool append)
         Q_EMIT rowAboutToBeInserted(visPos);
     Row row;
     row.id = d->nextId++;
+    d->dropLocateIndex();
     d->rows.insert(d->rows.begin() + rowPos, std::move(row));
     if (d->filterActive) {
         for (int &v : d->visible)
@@ -973,6 +1155,7 @@ void DataSet::post()
     const int posted = d->editRow;
     Row &row = d->rows[size_t(posted)];
     row.values = std::make_unique<QList<QVariant>>(d->buffer);
+    d->dropLocateIndex();
     d->calcCache.erase(row.id);
     d->state = State::Browse;
     d->modified = false;
@@ -1064,6 +1247,7 @@ void DataSet::removeRow(int row, int visPos)
     if (signalsAllowed())
         Q_EMIT rowAboutToBeRemoved(visPos);
     d->calcCache.erase(d->rows[size_t(row)].id);
+    d->dropLocateIndex();
     d->rows.erase(d->rows.begin() + row);
     if (d->filterActive) {
         d->visible.erase(d->visible.begin() + visPos);
@@ -1124,9 +1308,6 @@ void DataSet::rebuildVisible()
         return;
     if (d->filter && !d->filter->isBound())
         d->filter->bind(*this);
-    if (d->filter)
-        for (int f : d->filter->fields())
-            cacheField(f);
     d->visible.reserve(d->rows.size());
     const int n = int(d->rows.size());
     const int keep = isEditing() ? d->editRow : -1; // a record being edited stays in view
@@ -1218,7 +1399,6 @@ void DataSet::applySort()
         QList<QPair<int, bool>> keys;
         for (const auto &[name, direction] : d->sortOrder) {
             keys.append({field(name).index(), direction == Qt::DescendingOrder});
-            cacheField(keys.back().first);
         }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             QByteArray sa, sb;
@@ -1230,6 +1410,7 @@ void DataSet::applySort()
             return false;
         });
     }
+    d->dropLocateIndex();
     std::vector<Row> sorted;
     sorted.reserve(d->rows.size());
     for (int i : order)
@@ -1275,17 +1456,9 @@ QList<QPair<QString, Qt::SortOrder>> DataSet::sortOrder() const
 
 // ---------------------------------------------------------------- aggregates
 
-void DataSet::cacheField(int field) const
-{
-    const Field &f = *d->fields[size_t(field)];
-    if (d->result && f.m_column >= 0 && !f.isCalculated())
-        d->result->cacheColumn(f.m_column);
-}
-
 double DataSet::sum(const QString &fieldName) const
 {
     const int f = field(fieldName).index();
-    cacheField(f);
     double total = 0;
     QByteArray scratch;
     for (int v = 0; v < recordCount(); ++v) {
@@ -1304,7 +1477,6 @@ int DataSet::count() const
 int DataSet::count(const QString &fieldName) const
 {
     const int f = field(fieldName).index();
-    cacheField(f);
     int n = 0;
     QByteArray scratch;
     for (int v = 0; v < recordCount(); ++v)

@@ -24,8 +24,9 @@ class ResultSet;
 // once on every post and delete (one INSERT, UPDATE or DELETE with bound
 // values; see Provider). Without an update table, posts change only the cache.
 //
-// Rows read from the server stay in libpq's own result and are converted on
-// demand; only rows that were edited or inserted hold converted values.
+// Rows read from the server live in the typed column storage of a ResultSet
+// (libpq's result is freed once read); only rows that were edited or inserted
+// hold values of their own.
 //
 // Handlers (setHandler) may throw to refuse: a Before* handler that throws
 // leaves the state as it was. Observers follow through the signals; while
@@ -206,8 +207,9 @@ private:
     void removeRow(int row, int visPos);
     bool acceptRow(int row);
     void applySort();
-    void cacheField(int field) const;
     void restoreCurrent(const Bookmark &mark, bool scrolled);
+    // Visible position of the first row whose fields match (see locate), -1 if none.
+    int findVisible(const QList<int> &fields, const QVariantList &values, LocateOptions options) const;
     void applyFilterText(const QString &expression);
     void resetRows();
     void bindFields();

@@ -2,8 +2,11 @@
 
 #include <QTime>
 #include <charconv>
+#include <climits>
 #include <cstring>
 #include <libpq-fe.h>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace orvex::data {
 
@@ -80,10 +83,36 @@ qint64 julianDay(int y, int m, int d)
     return d + (153 * m2 + 2) / 5 + 365 * y2 + y2 / 4 - y2 / 100 + y2 / 400 - 32045;
 }
 
+constexpr qint64 MsPerDay = 86400000;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+bool parseStampMs(QByteArrayView text, qint64 &ms)
+{
+    Stamp s;
+    if (!parseIso(text, s))
+        return false;
+    ms = julianDay(s.year, s.month, s.day) * MsPerDay
+        + ((s.hour * 60 + s.minute) * 60 + s.second) * qint64(1000) + s.msec;
+    return true;
+}
+
+double parseNumber(QByteArrayView text)
+{
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc())
+        v = QString::fromLatin1(text).toDouble(); // NaN, Infinity
+    return v;
+}
+
 } // namespace
 
 ResultSet::ResultSet(pg_result *result)
-    : m_result(result)
 {
     m_rows = PQntuples(result);
     const int n = PQnfields(result);
@@ -98,11 +127,100 @@ ResultSet::ResultSet(pg_result *result)
         col.tableColumn = PQftablecol(result, c);
         m_columns.push_back(std::move(col));
     }
+    try {
+        load(result);
+    } catch (...) {
+        PQclear(result);
+        throw;
+    }
+    PQclear(result);
 }
 
-ResultSet::~ResultSet()
+ResultSet::~ResultSet() = default;
+
+void ResultSet::load(pg_result *result)
 {
-    PQclear(m_result);
+    const int n = columnCount();
+    m_stores.resize(size_t(n));
+    const size_t words = (size_t(m_rows) + 63) / 64;
+    std::vector<int> textColumns;
+    for (int c = 0; c < n; ++c) {
+        Store &s = m_stores[size_t(c)];
+        s.kind = kindOf(m_columns[size_t(c)].metaType);
+        s.typeId = m_columns[size_t(c)].metaType.id();
+        s.nulls.assign(words, 0);
+        if (s.kind == Cell::Text || s.kind == Cell::Other) {
+            s.starts.resize(size_t(m_rows) + 1);
+            textColumns.push_back(c);
+        } else {
+            s.fixed.resize(size_t(m_rows));
+        }
+    }
+    // Each text column gets its own stretch of the arena, sized exactly first,
+    // so a cell's length is the distance to the next start.
+    std::vector<size_t> cursor(size_t(n), 0);
+    size_t total = 0;
+    for (int c : textColumns) {
+        size_t bytes = 0;
+        for (int r = 0; r < m_rows; ++r)
+            bytes += size_t(PQgetlength(result, r, c));
+        cursor[size_t(c)] = total;
+        total += bytes;
+    }
+    if (total > size_t(UINT32_MAX))
+        throw std::length_error("result texts exceed 4 GiB");
+    m_arenaSize = total;
+    m_arena.reset(new char[total ? total : 1]);
+    char *arena = m_arena.get();
+
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < n; ++c) {
+            Store &s = m_stores[size_t(c)];
+            const char *value = PQgetvalue(result, r, c);
+            const int length = PQgetlength(result, r, c);
+            // Text-format values: only an empty one may be a NULL.
+            bool null = length == 0 && PQgetisnull(result, r, c);
+            const QByteArrayView text(value, length);
+            switch (s.kind) {
+            case Cell::Text:
+            case Cell::Other: {
+                size_t &at = cursor[size_t(c)];
+                s.starts[size_t(r)] = quint32(at);
+                if (!null && length > 0) {
+                    std::memcpy(arena + at, value, size_t(length));
+                    at += size_t(length);
+                }
+                if (r + 1 == m_rows)
+                    s.starts[size_t(m_rows)] = quint32(at);
+                break;
+            }
+            case Cell::Number:
+                s.fixed[size_t(r)].number = null ? 0 : parseNumber(text);
+                break;
+            case Cell::Bool:
+                s.fixed[size_t(r)].number = (!null && length > 0 && value[0] == 't') ? 1 : 0;
+                break;
+            case Cell::DateTime:
+                s.fixed[size_t(r)].stamp = 0;
+                if (!null && !parseStampMs(text, s.fixed[size_t(r)].stamp))
+                    null = true; // infinity and the like: nothing to show or compare
+                break;
+            default:
+                break;
+            }
+            if (null)
+                s.nulls[size_t(r) >> 6] |= quint64(1) << (r & 63);
+        }
+    }
+}
+
+size_t ResultSet::storageBytes() const
+{
+    size_t bytes = m_arenaSize + m_stores.capacity() * sizeof(Store);
+    for (const Store &s : m_stores)
+        bytes += s.nulls.capacity() * sizeof(quint64) + s.fixed.capacity() * sizeof(Slot)
+            + s.starts.capacity() * sizeof(quint32);
+    return bytes;
 }
 
 int ResultSet::columnIndex(const QString &name) const
@@ -115,90 +233,53 @@ int ResultSet::columnIndex(const QString &name) const
 
 bool ResultSet::isNull(int row, int column) const
 {
-    return PQgetisnull(m_result, row, column);
-}
-
-QByteArrayView ResultSet::raw(int row, int column) const
-{
-    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+    return nullAt(m_stores[size_t(column)], row);
 }
 
 QVariant ResultSet::value(int row, int column) const
 {
-    const Column &col = m_columns[size_t(column)];
-    if (PQgetisnull(m_result, row, column))
-        return QVariant(col.metaType);
-    return fromText(raw(row, column), col.type, col.metaType);
-}
-
-void ResultSet::cacheColumn(int column) const
-{
-    if (m_cache.empty())
-        m_cache.resize(m_columns.size());
-    std::vector<PackedCell> &cache = m_cache[size_t(column)];
-    if (!cache.empty() || m_rows == 0)
-        return;
-    cache.resize(size_t(m_rows));
-    for (int r = 0; r < m_rows; ++r) {
-        const Cell c = readCell(r, column);
-        PackedCell &p = cache[size_t(r)];
-        p.kind = c.kind;
-        p.length = qint32(c.text.size());
-        if (c.kind == Cell::DateTime)
-            p.stamp = c.stamp;
-        else if ((c.kind == Cell::Text || c.kind == Cell::Other) && c.text.size() <= qsizetype(sizeof p.inlined))
-            std::memcpy(p.inlined, c.text.data(), size_t(c.text.size()));
-        else if (c.kind == Cell::Text || c.kind == Cell::Other)
-            p.text = c.text.data();
-        else
-            p.number = c.number;
+    const Store &s = m_stores[size_t(column)];
+    if (nullAt(s, row))
+        return QVariant(m_columns[size_t(column)].metaType);
+    switch (s.typeId) {
+    case QMetaType::Double:
+        return QVariant(s.fixed[size_t(row)].number);
+    case QMetaType::SChar:
+        return QVariant::fromValue(qint8(s.fixed[size_t(row)].number));
+    case QMetaType::Short:
+        return QVariant::fromValue(qint16(s.fixed[size_t(row)].number));
+    case QMetaType::Int:
+        return QVariant::fromValue(qint32(s.fixed[size_t(row)].number));
+    case QMetaType::Bool:
+        return QVariant(s.fixed[size_t(row)].number != 0);
+    case QMetaType::QDateTime:
+        return localDateTime(s.fixed[size_t(row)].stamp);
+    case QMetaType::QString:
+        return QString::fromUtf8(textAt(s, row));
+    default: {
+        const Column &col = m_columns[size_t(column)];
+        return fromText(textAt(s, row), col.type, col.metaType);
+    }
     }
 }
 
 Cell ResultSet::cell(int row, int column) const
 {
-    if (!m_cache.empty() && !m_cache[size_t(column)].empty()) {
-        const PackedCell &p = m_cache[size_t(column)][size_t(row)];
-        Cell c;
-        c.kind = p.kind;
-        if (p.kind == Cell::DateTime)
-            c.stamp = p.stamp;
-        else if (p.kind == Cell::Text || p.kind == Cell::Other)
-            c.text = QByteArrayView(p.length <= qint32(sizeof p.inlined) ? p.inlined : p.text, p.length);
-        else
-            c.number = p.number;
-        return c;
-    }
-    return readCell(row, column);
-}
-
-Cell ResultSet::readCell(int row, int column) const
-{
-    // One call into libpq per value on this hot path: text-format values end
-    // with a NUL, and only an empty one may be a NULL.
+    const Store &s = m_stores[size_t(column)];
     Cell cell;
-    const char *value = PQgetvalue(m_result, row, column);
-    if (!value || (*value == '\0' && PQgetisnull(m_result, row, column)))
+    if (nullAt(s, row))
         return cell;
-    const Column &col = m_columns[size_t(column)];
-    const QByteArrayView text(value, qsizetype(std::strlen(value)));
-    cell.kind = kindOf(col.metaType);
-    switch (cell.kind) {
-    case Cell::Number: {
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), cell.number);
-        if (r.ec != std::errc())
-            cell.number = QString::fromLatin1(text).toDouble(); // NaN, Infinity
-        break;
-    }
-    case Cell::DateTime:
-        if (!parseStamp(text, cell.stamp))
-            cell.kind = Cell::Null; // infinity and the like: nothing to compare with
-        break;
+    cell.kind = s.kind;
+    switch (s.kind) {
+    case Cell::Number:
     case Cell::Bool:
-        cell.number = (text.size() > 0 && text[0] == 't') ? 1 : 0;
+        cell.number = s.fixed[size_t(row)].number;
+        break;
+    case Cell::DateTime:
+        cell.stamp = floorDiv(s.fixed[size_t(row)].stamp, 1000);
         break;
     default:
-        cell.text = text;
+        cell.text = textAt(s, row);
         break;
     }
     return cell;
@@ -268,10 +349,10 @@ QVariant ResultSet::fromText(QByteArrayView text, unsigned typeOid, QMetaType me
         return QVariant::fromValue(qint32(v));
     }
     case QMetaType::QDateTime: {
-        Stamp s;
-        if (!parseIso(text, s))
+        qint64 ms = 0;
+        if (!parseStampMs(text, ms))
             return QVariant(metaType);
-        return QDateTime(QDate(s.year, s.month, s.day), QTime(s.hour, s.minute, s.second, s.msec));
+        return localDateTime(ms);
     }
     case QMetaType::QTime:
         return QTime::fromString(QString::fromLatin1(text.first(qMin<qsizetype>(12, text.size()))), Qt::ISODateWithMs);
@@ -310,6 +391,38 @@ QDateTime ResultSet::dateTimeOfStamp(qint64 stamp)
 {
     return QDateTime(QDate::fromJulianDay(stamp / 86400),
                      QTime::fromMSecsSinceStartOfDay(int(stamp % 86400) * 1000));
+}
+
+QDateTime ResultSet::localDateTime(qint64 stampMs)
+{
+    // Offset of local noon per Julian day; a day whose neighbours' noons
+    // differ from its own holds (or touches) a change of offset.
+    constexpr int Irregular = INT_MIN;
+    thread_local std::unordered_map<qint64, int> noonOffsets;
+    thread_local std::unordered_map<qint64, int> dayOffsets;
+    thread_local qint64 lastDay = LLONG_MIN;
+    thread_local int lastOffset = 0;
+    const qint64 day = floorDiv(stampMs, MsPerDay);
+    const QDate date = QDate::fromJulianDay(day);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(stampMs - day * MsPerDay));
+    if (day != lastDay) {
+        auto found = dayOffsets.find(day);
+        if (found == dayOffsets.end()) {
+            auto noon = [&](qint64 jd) {
+                auto it = noonOffsets.find(jd);
+                if (it == noonOffsets.end())
+                    it = noonOffsets.emplace(jd, QDateTime(QDate::fromJulianDay(jd), QTime(12, 0)).offsetFromUtc()).first;
+                return it->second;
+            };
+            const int offset = noon(day);
+            found = dayOffsets.emplace(day, noon(day - 1) == offset && noon(day + 1) == offset ? offset : Irregular).first;
+        }
+        lastDay = day;
+        lastOffset = found->second;
+    }
+    if (lastOffset == Irregular)
+        return QDateTime(date, time); // the zone's own rules for this wall clock
+    return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
 }
 
 Cell::Kind ResultSet::kindOf(QMetaType metaType)

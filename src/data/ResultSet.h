@@ -13,22 +13,12 @@ struct pg_result;
 
 namespace orvex::data {
 
-// The rows of one statement as libpq returned them (text format), kept as is
-// and converted value by value on demand: converting a whole result up front
-// would double its memory and its load time.
+// The rows of one statement, taken out of libpq's result into typed column
+// storage when the result arrives, and libpq's result freed: numbers (and
+// booleans) as 8-byte doubles, date-times as 8-byte wall-clock milliseconds,
+// every text of the result in one arena behind 4-byte offsets, and a null
+// bit per cell. Reading a value converts no text but a text column's own.
 //
-// Type mapping (every dataset of the module):
-//   numeric(p,s), s > 0                  -> double
-//   numeric(p,0): p <= 2                 -> qint8 (QMetaType "signed char")
-//                 p 3..4                 -> qint16
-//                 p 5..8                 -> qint32
-//                 p > 8, and unconstrained numeric (function results, counts),
-//                 int8, float4, float8   -> double
-//   int2 -> qint16, int4 -> qint32
-//   timestamp, timestamptz, date         -> QDateTime (the session's wall clock)
-//   time                                 -> QTime
-//   bool -> bool, bytea -> QByteArray, anything else -> QString
-// A NULL becomes a null QVariant of the column's type.
 class ResultSet {
 public:
     struct Column {
@@ -50,15 +40,13 @@ public:
     const Column &column(int c) const { return m_columns[size_t(c)]; }
     int columnIndex(const QString &name) const; // without regard to case; -1 if absent
 
-    // Keeps the cells of a column in a dense array (16 bytes a row), for a
-    // column that filters, footers and sorts read again and again; libpq's own
-    // layout costs a pointer chase per value.
-    void cacheColumn(int column) const;
-
     bool isNull(int row, int column) const;
-    QByteArrayView raw(int row, int column) const;
     QVariant value(int row, int column) const;
     Cell cell(int row, int column) const;
+    // Date-time cells: wall-clock milliseconds counted from Julian day 0.
+    qint64 stampMs(int row, int column) const { return m_stores[size_t(column)].fixed[size_t(row)].stamp; }
+    // Heap bytes held by the stored values (columns, arena, null bits).
+    size_t storageBytes() const;
 
     static QMetaType mapType(unsigned typeOid, int modifier);
     // Converts one text-format value of the given type to the mapped QVariant.
@@ -68,27 +56,41 @@ public:
     static qint64 stampOf(const QDateTime &dateTime);
     static qint64 stampOf(const QDate &date);
     static QDateTime dateTimeOfStamp(qint64 stamp);
+    // The date-time of a wall clock in milliseconds from Julian day 0, in the
+    // local zone. The zone's offset is looked up once per day and kept, so
+    // building one costs no call into the system (a plain local-time
+    // QDateTime asks the C library, which checks the zone file, every time);
+    // the few days around a change of offset take the exact slow path.
+    static QDateTime localDateTime(qint64 stampMs);
     // The cell view of a QVariant (scratch holds converted text).
     static Cell cellOf(const QVariant &value, QByteArray &scratch);
     static Cell::Kind kindOf(QMetaType metaType);
 
 private:
-    struct PackedCell {
-        union {
-            double number;
-            qint64 stamp;
-            const char *text;
-            char inlined[8]; // texts up to 8 bytes (codes, kinds) kept here, next to their row
-        };
-        qint32 length;
-        Cell::Kind kind;
+    union Slot {
+        double number; // Number, Bool
+        qint64 stamp;  // DateTime: wall-clock milliseconds from Julian day 0
     };
-    Cell readCell(int row, int column) const;
+    struct Store {
+        Cell::Kind kind = Cell::Null;
+        int typeId = 0; // the column's QMetaType id, read once
+        std::vector<quint64> nulls;  // a bit per row
+        std::vector<Slot> fixed;     // Number, Bool, DateTime
+        std::vector<quint32> starts; // Text, Other: row r is arena[starts[r], starts[r + 1])
+    };
+    bool nullAt(const Store &s, int row) const { return (s.nulls[size_t(row) >> 6] >> (row & 63)) & 1U; }
+    QByteArrayView textAt(const Store &s, int row) const
+    {
+        const quint32 b = s.starts[size_t(row)];
+        return QByteArrayView(m_arena.get() + b, qsizetype(s.starts[size_t(row) + 1] - b));
+    }
+    void load(pg_result *result);
 
-    pg_result *m_result;
     int m_rows = 0;
     std::vector<Column> m_columns;
-    mutable std::vector<std::vector<PackedCell>> m_cache; // per column, empty until asked
+    std::vector<Store> m_stores;
+    std::unique_ptr<char[]> m_arena;
+    size_t m_arenaSize = 0;
 };
 
 } // namespace orvex::data

@@ -440,6 +440,86 @@ TEST_F(DataSetTest, CursorLocateAndBookmarks)
     EXPECT_EQ(ds->recNo(), 1);
 }
 
+// Locate and lookup compare the stored cells, and a locate repeated on one
+// field reads an index built once: both must find the first visible row a
+// plain scan finds, through filters, sorts, posts, inserts and deletes.
+TEST_F(DataSetTest, RepeatedLocateFindsWhatAScanFinds)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO orvex_ven.teste_ds SELECT 10 + g, 1, 'N' || (g % 4), (g % 3) * 1.5, g % 5,"
+        " timestamp '2024-03-01' + (g % 3) * interval '1 day', NULL, 'OUTRO' FROM generate_series(1, 40) g"));
+    openWithKey();
+    struct Case {
+        const char *field;
+        QVariant wanted;
+        QVariant same; // the value a matching row holds, null for a null
+    };
+    const QDateTime dia2(QDate(2024, 3, 2), QTime(0, 0));
+    const std::vector<Case> cases = {
+        {"NOME", QStringLiteral("N1"), QStringLiteral("N1")},
+        {"NOME", QStringLiteral("N3"), QStringLiteral("N3")},
+        {"NOME", QStringLiteral("zz"), QStringLiteral("zz")},
+        {"VALOR", 1.5, 1.5},
+        {"VALOR", QStringLiteral("3,0"), 3.0},
+        {"VALOR", QVariant(), QVariant()},
+        {"QTDE", 4, 4.0},
+        {"DATA", dia2, dia2},
+        {"DATA", QStringLiteral("03/03/2024"), QDateTime(QDate(2024, 3, 3), QTime(0, 0))},
+        {"DATA", dia2.toUTC(), dia2},
+    };
+    auto scan = [&](const Case &c) {
+        const int f = ds->field(QString::fromLatin1(c.field)).index();
+        for (int v = 0; v < ds->recordCount(); ++v) {
+            const QVariant x = ds->valueAt(v, f);
+            if (c.same.isNull() ? x.isNull()
+                : x.isNull() ? false
+                : c.same.metaType().id() == QMetaType::QString ? x.toString() == c.same.toString()
+                : c.same.metaType().id() == QMetaType::QDateTime ? x.toDateTime() == c.same.toDateTime()
+                : x.toDouble() == c.same.toDouble())
+                return v;
+        }
+        return -1;
+    };
+    auto check = [&](const char *stage) {
+        for (const Case &c : cases) {
+            const int expected = scan(c);
+            for (int round = 0; round < 3; ++round) { // the second builds the index, the third reads it
+                ds->first();
+                EXPECT_EQ(ds->locate(QString::fromLatin1(c.field), c.wanted), expected >= 0)
+                    << stage << " " << c.field << " " << c.wanted.toString().toStdString();
+                EXPECT_EQ(ds->recNo(), expected >= 0 ? expected : 0) << stage << " " << c.field;
+            }
+            if (expected >= 0)
+                EXPECT_EQ(ds->lookup({QString::fromLatin1(c.field)}, {c.wanted}, QStringLiteral("ID")),
+                          ds->valueAt(expected, ds->field(QStringLiteral("ID")).index()))
+                    << stage << " " << c.field;
+        }
+    };
+    check("aberto");
+    ds->setFilter(QStringLiteral("QTDE > 1"));
+    ds->setFiltered(true);
+    check("filtrado");
+    ds->setSortOrder({{QStringLiteral("NOME"), Qt::DescendingOrder}});
+    check("ordenado");
+    ASSERT_TRUE(ds->locate({QStringLiteral("ID"), QStringLiteral("SUB")}, {32, 1}));
+    ds->edit();
+    ds->field(QStringLiteral("NOME")).setValue(QStringLiteral("zz"));
+    ds->field(QStringLiteral("VALOR")).setValue(3.0);
+    ds->post();
+    check("alterado");
+    ds->append();
+    fillNew(99, 1, QStringLiteral("N1"));
+    ds->field(QStringLiteral("QTDE")).setValue(4);
+    ds->field(QStringLiteral("DATA")).setValue(dia2);
+    ds->post();
+    check("incluido");
+    ASSERT_TRUE(ds->locate(QStringLiteral("NOME"), QStringLiteral("N3")));
+    ds->deleteRecord();
+    check("excluido");
+    ds->setFiltered(false);
+    check("sem filtro");
+}
+
 TEST_F(DataSetTest, SortFilterAndFooterAggregates)
 {
     openWithKey();

@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"NULL::numeric(12,2)", QMetaType::Double, ""},
         MappingCase{"NULL::numeric(4)", QMetaType::Short, ""},
         MappingCase{"NULL::timestamp", QMetaType::QDateTime, ""},
-        MappingCase{"NULL::text", QMetaType::QString, ""}));
+        MappingCase{"NULL::text", QMetaType::QString, ""},
+        MappingCase{"'infinity'::timestamp", QMetaType::QDateTime, ""},
+        MappingCase{"'1899-12-30 23:59:59'::timestamp(0)", QMetaType::QDateTime, "1899-12-30 23:59:59"}));
 
 TEST_F(QueryTest, NameUsedTwiceIsOneParameter)
 {
@@ -144,6 +146,49 @@ TEST_F(QueryTest, HostileTextsReachTheServerLiterally)
     sel.exec();
     ASSERT_EQ(sel.rowCount(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT texto FROM orvex_ven.teste_texto")), hostile);
+}
+
+// Rows are kept column by column (texts in one arena, a null bit per cell):
+// every cell of a result with texts of every length, nulls across the bit
+// words and fractions of a second reads back as the server sent it.
+TEST_F(QueryTest, EveryCellReadsBackAsSent)
+{
+    Query q(*connection, QStringLiteral(
+        "SELECT g, CASE WHEN g % 3 = 0 THEN NULL ELSE repeat('ç', g % 7) END AS texto,"
+        " CASE WHEN g % 5 = 0 THEN NULL ELSE g * 0.25 END::numeric(12,2) AS valor,"
+        " CASE WHEN g % 2 = 0 THEN NULL ELSE timestamp '2024-03-05 10:00:00.125' + g * interval '1 day' END AS quando,"
+        " (g % 2 = 0) AS par, CASE WHEN g % 4 = 0 THEN NULL ELSE 'x' || g END AS fim"
+        " FROM generate_series(1, 200) g ORDER BY g"));
+    q.exec();
+    ASSERT_EQ(q.rowCount(), 200);
+    for (int r = 0; r < 200; ++r) {
+        const int g = r + 1;
+        EXPECT_EQ(q.value(r, 0).toInt(), g);
+        const QVariant texto = q.value(r, 1);
+        if (g % 3 == 0)
+            EXPECT_TRUE(texto.isNull()) << g;
+        else
+            EXPECT_EQ(texto.toString(), QString(g % 7, QChar(0xE7))) << g;
+        const QVariant valor = q.value(r, 2);
+        if (g % 5 == 0)
+            EXPECT_TRUE(valor.isNull()) << g;
+        else
+            EXPECT_DOUBLE_EQ(valor.toDouble(), g * 0.25) << g;
+        const QVariant quando = q.value(r, 3);
+        if (g % 2 == 0) {
+            EXPECT_TRUE(quando.isNull()) << g;
+        } else {
+            const QDateTime esperado(QDate(2024, 3, 5).addDays(g), QTime(10, 0, 0, 125));
+            EXPECT_EQ(quando.toDateTime(), esperado) << g;
+            EXPECT_EQ(quando.toDateTime().date(), esperado.date()) << g;
+            EXPECT_EQ(quando.toDateTime().time(), esperado.time()) << g;
+        }
+        EXPECT_EQ(q.value(r, 4).toBool(), g % 2 == 0) << g;
+        if (g % 4 == 0)
+            EXPECT_TRUE(q.value(r, 5).isNull()) << g;
+        else
+            EXPECT_EQ(q.value(r, 5).toString(), QStringLiteral("x%1").arg(g)) << g;
+    }
 }
 
 TEST_F(QueryTest, ReadsRowsByColumnNameAndScalar)

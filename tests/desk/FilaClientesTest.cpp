@@ -55,6 +55,33 @@ TEST_F(FilaClientes, ViewTypeAndMyClientsSelectRows)
     EXPECT_EQ(tipos(1, QStringLiteral("T")).keys(), (QList<int>{501, 502, 503, 505, 509, 510, 511}));
 }
 
+// A schedule is open until a call record names it, however the record comes
+// and goes (the queue reads open schedules through the marker the call
+// records keep).
+TEST_F(FilaClientes, AScheduleIsOpenUntilACallNamesIt)
+{
+    auto marcada = [&] {
+        return db.scalar(QStringLiteral("SELECT atendida FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter = 902"));
+    };
+    ASSERT_EQ(tipos(0, QStringLiteral("T")).value(502), QStringLiteral("B"));
+    // A call of an earlier week names the overdue schedule.
+    db.exec(QStringLiteral(
+        "INSERT INTO orvex_crm.atendimento_callcenter (id_atendimento_callcenter, codigo_empresa, id_agenda_callcenter,"
+        " codigo_cliente, id_agente_vendas, inicio_atendimento) VALUES (850, 1, 902, 502, 7, '2024-05-06 08:00')"));
+    EXPECT_EQ(marcada(), QStringLiteral("t"));
+    EXPECT_NE(tipos(0, QStringLiteral("T")).value(502), QStringLiteral("B"));
+    db.exec(QStringLiteral("UPDATE orvex_crm.atendimento_callcenter SET id_agenda_callcenter = NULL WHERE id_atendimento_callcenter = 850"));
+    EXPECT_EQ(marcada(), QStringLiteral("f"));
+    EXPECT_EQ(tipos(0, QStringLiteral("T")).value(502), QStringLiteral("B"));
+    db.exec(QStringLiteral("UPDATE orvex_crm.atendimento_callcenter SET id_agenda_callcenter = 902 WHERE id_atendimento_callcenter = 850"));
+    EXPECT_EQ(marcada(), QStringLiteral("t"));
+    db.exec(QStringLiteral("DELETE FROM orvex_crm.atendimento_callcenter WHERE id_atendimento_callcenter = 850"));
+    EXPECT_EQ(marcada(), QStringLiteral("f"));
+    EXPECT_EQ(tipos(0, QStringLiteral("T")).value(502), QStringLiteral("B"));
+    db.exec(QStringLiteral("TRUNCATE orvex_crm.atendimento_callcenter CASCADE"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM orvex_crm.agenda_callcenter WHERE atendida")), QStringLiteral("0"));
+}
+
 TEST_F(FilaClientes, AttendedRowsCarryTheirScheduleAndBlockedRowsTheirStatus)
 {
     DadosTelemarketing dados;

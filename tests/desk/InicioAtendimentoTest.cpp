@@ -131,7 +131,7 @@ INSERT INTO orvex_crm.atendimento_callcenter (id_atendimento_callcenter, codigo_
                   " id_agente_vendas, inicio_atendimento, nome_contato, telefone, final_atendimento, tipo_atendimento)"
                   " FROM orvex_crm.atendimento_callcenter WHERE id_atendimento_callcenter > 1000")),
               u"1001|1|902|502|7|2024-05-15 10:00:00|Contato 502|(62) 3000-0502");
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(id_agenda_callcenter::text, ',' ORDER BY 1)"
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(id_agenda_callcenter::text, ',' ORDER BY id_agenda_callcenter)"
                                        " FROM orvex_crm.agenda_callcenter WHERE id_agenda_callcenter >= 920 OR id_agenda_callcenter = 902")),
               u"902,921,922,923,924");
     // The desk names the record only once it is written, and hands the call

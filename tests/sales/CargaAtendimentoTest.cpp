@@ -5,6 +5,7 @@
 
 #include "core/EAbort.h"
 #include "data/Query.h"
+#include "db/SharedRoutines.h"
 #include "sales/CargaAtendimento.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
@@ -228,11 +229,12 @@ TEST_F(CargaAtendimentoTest, RegistrationPermissionOfTheLogin)
         {"full", 1, 0, true, true}, {"cadastro", 0, 1, true, true},
         {"neither", 0, 0, true, false}, {"no row", 0, 0, false, false},
     };
+    db.exec(QStringLiteral("INSERT INTO orvex_ven.tipo_entidade VALUES (1, 'Cliente'), (2, 'Fornecedor')"));
     for (const Caso &c : casos) {
         db.exec(QStringLiteral("DELETE FROM orvex_ven.item_setup_entidade; DELETE FROM orvex_ven.setup_entidade;"));
         if (c.linha) {
             db.exec(QStringLiteral("INSERT INTO orvex_ven.setup_entidade VALUES (1, 'teste');"
-                                   "INSERT INTO orvex_ven.item_setup_entidade VALUES (1, 1, %1, %2)")
+                                   "INSERT INTO orvex_ven.item_setup_entidade VALUES (1, 1, %1, %2), (1, 2, 1, 1)")
                         .arg(c.full)
                         .arg(c.cadastro));
         }

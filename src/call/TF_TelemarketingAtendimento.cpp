@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -211,6 +212,16 @@ void TF_TelemarketingAtendimento::aplicaResumo(const sales::ResumoPedido &resumo
     b_edita->setEnabled(resumo.editarExcluirHabilitados);
     b_exclui->setEnabled(resumo.editarExcluirHabilitados);
     PageControlResumo->setTabVisible(PageControlResumo->indexOf(TabRemessa), resumo.remessaVisivel);
+}
+
+void TF_TelemarketingAtendimento::resizeEvent(QResizeEvent *event)
+{
+    TCF_Global_Form7::resizeEvent(event);
+    guarded([this] {
+        if (m_dm && m_dm->Q_ParametroVenda.isActive())
+            organizaBarraFerramentas();
+    });
+    permiteResize = false;
 }
 
 void TF_TelemarketingAtendimento::posicionaFoco()

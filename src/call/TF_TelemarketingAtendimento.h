@@ -100,8 +100,12 @@ public:
     QTimer *Timer1, *TimerConsulta;
     CheckBoxList listaDeComponentesFiltro;
 
+    // Answer to the window asking whether it may be resized: true until the first resize.
+    bool permiteResize = true;
+
 protected:
     void FormShow() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void criaComponentes();

@@ -221,6 +221,8 @@ void TF_TelemarketingAtendimento::criaComponentes()
     connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     connect(TimerConsulta, &QTimer::timeout, this, [this] { TimerConsulta->stop(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
+    connect(DBLookupComboBoxSelecionaAgente, &DBLookupComboBox::keyChosen, this,
+            [this](const QVariant &chave) { guarded([&] { m_carga->agenteEscolhido(chave); }); });
     B_UltimasCompras->OnClick = [this] { B_UltimasComprasClick(); };
     B_Cortes->OnClick = [this] { B_CortesClick(); };
     connect(lblContatos, &QPushButton::clicked, this, [this] { guarded([this] { lblContatosClick(); }); });

@@ -303,6 +303,17 @@ void CargaAtendimento::abreQuerys()
     cabecalho.especieCobrancaHabilitada = buscaEspecie != 1;
 }
 
+bool CargaAtendimento::agenteEscolhido(const QVariant &chave)
+{
+    const double agente = chave.isNull() ? 0 : chave.toDouble();
+    if (agente <= 0 || agente == m_contexto.codigoRepresentante)
+        return false;
+    m_contexto.codigoRepresentante = agente;
+    cabecalho.agente = agente;
+    chama(carregaCampanhasFIFO);
+    return true;
+}
+
 void CargaAtendimento::carrega()
 {
     carregaPerfilCliente();

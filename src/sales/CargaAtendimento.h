@@ -92,6 +92,11 @@ public:
     // The order (new or stored) and its lookups.
     void abreQuerys();
 
+    // The agent lookup closed or left on `chave`: a key above 0 that differs
+    // from the call's agent becomes the call's agent (the desk reads it back)
+    // and the FIFO campaigns are reloaded. True when the agent changed.
+    bool agenteEscolhido(const QVariant &chave);
+
     // The loading of FormShow after the permissions: profile, call data,
     // order header and items.
     void carrega();

@@ -222,6 +222,22 @@ TEST_F(CargaAtendimentoTest, HeadOfficeGroupUnderKey19AndTheClientUnderKey1)
     EXPECT_EQ(carga->cabecalho.nomeCliente, QStringLiteral("Bom Preco"));
 }
 
+TEST_F(CargaAtendimentoTest, AnotherAgentChosenInTheHeaderBecomesTheCallsAgent)
+{
+    int campanhas = 0;
+    carga->carregaCampanhasFIFO = [&] { ++campanhas; };
+    const struct { QVariant chave; bool muda; double agente; } casos[] = {
+        {7.0, false, 7}, {QVariant(), false, 7}, {0.0, false, 7}, {8.0, true, 8}, {8.0, false, 8},
+    };
+    int esperadas = 0;
+    for (const auto &c : casos) {
+        EXPECT_EQ(carga->agenteEscolhido(c.chave), c.muda) << c.chave.toDouble();
+        esperadas += c.muda ? 1 : 0;
+        EXPECT_EQ(contexto.codigoRepresentante, c.agente);
+        EXPECT_EQ(campanhas, esperadas);
+    }
+}
+
 TEST_F(CargaAtendimentoTest, RegistrationPermissionOfTheLogin)
 {
     struct Caso { const char *nome; int full; int cadastro; bool linha; bool esperado; };

@@ -5,12 +5,14 @@
 #include "call/TF_TelemarketingAtendimento.h"
 #include "data/Query.h"
 #include "framework/ActionButton.h"
+#include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/FormHelpers.h"
 #include "framework/Modal.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,6 +99,35 @@ TEST_F(Atendimento, OpensANewOrderOnTheAgentsTable)
     tela->PageControl1->setCurrentWidget(tela->TabResumo);
     EXPECT_FALSE(tela->B_UltimasCompras->isVisibleTo(tela.get()));
     EXPECT_TRUE(tela->B_RegistrarOcorrencia->isVisibleTo(tela.get()));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Atendimento, EditOfANetworkOrderWithAutomaticCuts)
+{
+    db.exec(QStringLiteral(
+        "UPDATE orvex_ven.parametros SET corte_automatico_pedido = 1;"
+        "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante,"
+        " sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_categoria_pedido, situacao,"
+        " data_emissao, distribuicao_rede) VALUES (50, 1, 500, 7, 10, 2, 1, 'E', '2024-05-10', 1)"));
+    abre(QStringLiteral("Edit"), 50);
+    EXPECT_EQ(tela->sequencialPedidoEdicao(), 50);
+    EXPECT_EQ(tela->dataModule()->CDS_Pedido.state(), data::DataSet::State::Edit);
+    EXPECT_EQ(tela->DBLookupComboBox1->keyValue().toDouble(), 2);
+    for (QWidget *w : {static_cast<QWidget *>(tela->DBLookupComboBoxSelecionaAgente),
+                       static_cast<QWidget *>(tela->DBLookupComboBox3),
+                       static_cast<QWidget *>(tela->DBLkC_CampanhaFIFO),
+                       static_cast<QWidget *>(tela->B_RegistrarOcorrencia)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(tela->TabDistribuicaoRede)));
+    EXPECT_TRUE(tela->ckbDistribuicaoRede->isChecked());
+    // "&Registrar Ocorrência", "&Cortes", "&Últimas Compras", left to right, and the cut band.
+    EXPECT_TRUE(tela->B_Cortes->isVisibleTo(tela.get()));
+    const QHBoxLayout *barra = tela->toolBarLayout();
+    EXPECT_LT(barra->indexOf(tela->B_RegistrarOcorrencia), barra->indexOf(tela->B_Cortes));
+    EXPECT_LT(barra->indexOf(tela->B_Cortes), barra->indexOf(tela->B_UltimasCompras));
+    EXPECT_TRUE(tela->cxGrid1DBBandedTableView1->isBandVisible(tela->cxGrid1DBBandedTableView1->bandCount() - 1));
+    tela->B_Cortes->click();
+    EXPECT_EQ(janelas, QStringList{QStringLiteral("F_TelemarketingListaCortesProdutos")});
     EXPECT_TRUE(dialogs.empty());
 }
 

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -148,6 +149,11 @@ void TF_TelemarketingAtendimento::aplicaCabecalho()
     PanelProdutos->setTitle(c.legendaProdutos);
     lblNomeCliente->setText(c.nomeCliente);
     lblLogoAnaliseCredito->setVisible(c.logoVisivel);
+    if (c.logoVisivel) {
+        QPixmap logo;
+        logo.loadFromData(m_dm->CDS_logoTipoAnaliseCredito.field(QStringLiteral("SUPPLIER_LOGOTIPO")).value().toByteArray());
+        lblLogoAnaliseCredito->setPixmap(logo);
+    }
     DBLookupComboBox5->setEnabled(c.especieCobrancaHabilitada);
     if (m_carga->edicao() && edtQuantidadePrevista->isVisibleTo(this))
         edtQuantidadePrevista->setText(c.quantidadePrevista.toString());
@@ -272,6 +278,7 @@ void TF_TelemarketingAtendimento::B_CortesClick()
 
 void TF_TelemarketingAtendimento::lblContatosClick()
 {
+    sales::verificaEntidadeContatos(m_contexto.codigo_cliente);
     abreJanelaVazia(QStringLiteral("F_TelemarketingTelefoneEntidade"), QStringLiteral("Contatos"));
 }
 

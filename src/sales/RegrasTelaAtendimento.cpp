@@ -6,6 +6,9 @@
 #include "core/EAbort.h"
 #include "data/Field.h"
 #include "data/Query.h"
+#include "db/SharedRoutines.h"
+
+#include <QLocale>
 
 namespace orvex::sales {
 
@@ -50,6 +53,18 @@ const QString BarraFerramentas::UltimasCompras = QStringLiteral("B_UltimasCompra
 const QString MensagemSemProdutoUltimasCompras = QStringLiteral(
     "Operação não permitida! É necessário selecionar um produto antes de listar as últimas compras. "
     "Por favor verifique.");
+
+const QString MensagemClienteSemEntidade = QStringLiteral("É necessário que o Cliente seja também uma Entidade! ");
+
+void verificaEntidadeContatos(double codigoCliente)
+{
+    const QVariant entidade = db::BuscaValor(QStringLiteral("ORVEX_FIN.CLIENTE"), QStringLiteral("ID_ENTIDADE"),
+                                             QStringLiteral("CODIGO_CLIENTE"), codigoCliente);
+    if (entidade.isNull() || QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(entidade.toString()) <= 0) {
+        Dialogs::warning(MensagemClienteSemEntidade);
+        Abort();
+    }
+}
 
 BarraFerramentas organizaBarraFerramentas(AbaAtendimento aba, bool edicao, const QVariant &corteAutomaticoPedido)
 {

@@ -67,4 +67,9 @@ ResumoPedido abreResumoPedido(TDMTelemarketing &dm, CargaAtendimento &carga, con
 void verificaProdutoUltimasCompras(TDMTelemarketing &dm);
 extern const QString MensagemSemProdutoUltimasCompras;
 
+// The contacts belong to the client's entity: a client without one
+// (ID_ENTIDADE empty or ≤ 0) gets the warning and EAbort.
+void verificaEntidadeContatos(double codigoCliente);
+extern const QString MensagemClienteSemEntidade;
+
 } // namespace orvex::sales

@@ -366,6 +366,18 @@ TEST_F(CargaAtendimentoTest, LastPurchasesNeedACurrentProduct)
                                                 "listar as últimas compras. Por favor verifique."));
 }
 
+TEST_F(CargaAtendimentoTest, ContactsNeedTheClientsEntity)
+{
+    EXPECT_NO_THROW(sales::verificaEntidadeContatos(500));  // entity 100
+    for (double cliente : {600.0, 999.0}) {                 // no entity; no client
+        EXPECT_THROW(sales::verificaEntidadeContatos(cliente), EAbort);
+        const auto mensagens = dialogs.take();
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(mensagens[0].kind, Dialogs::Kind::Warning);
+        EXPECT_EQ(mensagens[0].text, QStringLiteral("É necessário que o Cliente seja também uma Entidade! "));
+    }
+}
+
 TEST_F(CargaAtendimentoTest, ClockReadsTheServerOnceAndAdvancesMonotonically)
 {
     sales::RelogioAtendimento relogio;

@@ -1,35 +1,125 @@
 #pragma once
 
 #include "framework/TCF_Global_Form7.h"
+#include "framework/FormHelpers.h"
+#include "sales/CargaAtendimento.h"
 #include "sales/ContextoAtendimento.h"
+#include "sales/RegrasTelaAtendimento.h"
+#include "sales/RelogioAtendimento.h"
+#include "sales/TelemarketingOwner.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+
+namespace orvex {
+class ActionButton;
+class DBBandedGrid;
+class DBGrid;
+class DBLabel;
+class DBLookupComboBox;
+}
+
+namespace orvex::sales {
+class TDMTelemarketing;
+}
 
 namespace orvex::call {
 
-// The call screen, opened by the desk for a new order ("Insert") or by
-// "Minhas Vendas" for an existing one ("Edit"), with the call's context. For
-// now an empty window that takes its mode and context; the call itself is
-// built on it later.
-class TF_TelemarketingAtendimento : public TCF_Global_Form7 {
+// The call screen ("Atendimento"), opened by the desk for a new order
+// ("Insert") or by "Minhas Vendas" for an existing one ("Edit"), with the
+// call's context. It owns its data module; the loading and every enabling
+// rule live in the sales tier (CargaAtendimento, RegrasTelaAtendimento),
+// this form builds the widgets, binds them and applies what those decide.
+class TF_TelemarketingAtendimento : public TCF_Global_Form7, public sales::TelemarketingOwner {
     Q_OBJECT
 public:
     explicit TF_TelemarketingAtendimento(const sales::ContextoAtendimento &contexto, QWidget *parent = nullptr);
+    ~TF_TelemarketingAtendimento() override;
 
-    // "Insert" for a new order, "Edit" with the order being altered.
-    void setQueryState(const QString &state, double sequencialPedido = 0);
+    Kind ownerKind() const override { return Kind::Atendimento; }
 
-    QString queryState() const { return m_queryState; }
-    double SequencialPedidoEdicao = 0;
+    // "Insert" for a new order, "Edit" with the order being altered. Does
+    // nothing while the data module does not exist.
+    void setQueryState(const QString &vQueryState, double vSequencialPedidoEdicao = 0);
+    QString queryState() const;
+    double sequencialPedidoEdicao() const { return m_carga ? m_carga->SequencialPedidoEdicao : 0; }
 
     // The call's context; the opener reads back the agent when the screen
     // has closed.
     const sales::ContextoAtendimento &contexto() const { return m_contexto; }
     sales::ContextoAtendimento &contexto() { return m_contexto; }
 
+    sales::TDMTelemarketing *dataModule() const { return m_dm.get(); }
+    sales::CargaAtendimento *carga() const { return m_carga.get(); }
+    sales::RelogioAtendimento &relogio() { return m_relogio; }
+
+    // The order-completeness check run by a close before finalization; a
+    // false answer keeps the screen open. Accepts until finalization fills it.
+    std::function<bool()> verificaPedidoCompleto;
+    bool atendimentoFinalizado = false;
+
+    // Handlers that tests call directly.
+    void Timer1Timer();
+    void PageControl1Change();
+    void organizaBarraFerramentas();
+    void posicionaFoco();
+    void B_UltimasComprasClick();
+    void B_CortesClick();
+    void lblContatosClick();
+    void lblEnderecosClick();
+
+    // Components.
+    QTabWidget *PageControl1;
+    QWidget *TabAtendimento, *TabPerfil, *TabResumo, *TabDistribuicaoRede;
+    QTabWidget *PageControlResumo;
+    QWidget *TabProdutos, *TabRemessa;
+    ActionButton *B_RegistrarOcorrencia, *B_Cortes, *B_UltimasCompras;
+    QLabel *PanelAtendimentoAndamento, *lblRelogio, *lblNomeCliente, *lblLogoAnaliseCredito;
+    DBLabel *lblPedido, *lblCodigoCliente;
+    DBLookupComboBox *DBLookupComboBoxSelecionaAgente, *DBLookupComboBox3, *DBLookupTabelaPreco, *DBLookupComboBox1,
+        *DBLkC_CampanhaFIFO, *DBLookupComboBox5, *DBLookupLocalEntrega;
+    QLineEdit *EdtPesquisa, *edtQuantidadePrevista;
+    QGroupBox *PanelProdutos, *GroupQtdeNegociada, *PanelFrete, *PanelCreditos;
+    DBBandedGrid *cxGrid1DBBandedTableView1, *grdItemPedidoDBTableView1, *cxGridDistribuicaoRede;
+    DBGrid *GridOcorrencias, *GridCreditos;
+    QCheckBox *ckbTodos, *ckbPedidoAtual, *ckbUltimaCompra, *ckbJaComprados, *ckbNuncaComprados, *ckbPromocoes,
+        *ckbCortes, *ckbLiquidados, *ckbEmAberto, *ckbDistribuicaoRede;
+    QRadioButton *ckbEnderecoPrincipal, *ckbOutroEndereco;
+    QPushButton *lblContatos, *lblEnderecos, *b_edita, *b_exclui;
+    QLabel *PanelPrecoMinimo;
+    QTimer *Timer1, *TimerConsulta;
+    CheckBoxList listaDeComponentesFiltro;
+
+    // Answer to the window asking whether it may be resized: true until the first resize.
+    bool permiteResize = true;
+
+protected:
+    void FormShow() override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    QString m_queryState;
+    void criaComponentes();
+    void aplicaCabecalho();
+    void aplicaResumo(const sales::ResumoPedido &resumo);
+    void ajustaColunasVariacaoUnidade();
+    bool FormCloseQuery();
+    void abreJanelaVazia(const QString &nome, const QString &titulo);
+
     sales::ContextoAtendimento m_contexto;
+    std::unique_ptr<sales::TDMTelemarketing> m_dm;
+    std::unique_ptr<sales::CargaAtendimento> m_carga;
+    sales::RelogioAtendimento m_relogio;
+    bool m_mostrado = false;
 };
 
 } // namespace orvex::call

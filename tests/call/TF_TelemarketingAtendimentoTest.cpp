@@ -1,0 +1,209 @@
+// The call screen opened on a small company: loading in "Insert", a client
+// without an agent, the clock, closing and destruction.
+#include "CallFixture.h"
+
+#include "call/TF_TelemarketingAtendimento.h"
+#include "data/Query.h"
+#include "framework/ActionButton.h"
+#include "framework/DBBandedGrid.h"
+#include "framework/DBLookupComboBox.h"
+#include "framework/FormHelpers.h"
+#include "framework/Modal.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace orvex::test {
+namespace {
+
+using call::TF_TelemarketingAtendimento;
+
+class Atendimento : public CallTest {
+protected:
+    void SetUp() override
+    {
+        CallTest::SetUp();
+        ASSERT_TRUE(m_cache.isValid());
+        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+        // The fixture's own module is not the screen's.
+        dm.reset();
+        contexto.codigo_cliente = 500;
+        contexto.codigoRepresentante = 7;
+        contexto.cgc = QStringLiteral("11111111000111");
+        contexto.cgc_matriz = QStringLiteral("33333333000133");
+        contexto.codigoEmpresa = 1;
+        contexto.descNomeCliente = QStringLiteral("Bom Preco");
+        contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
+        setModalHandler([this](QDialog *w) {
+            janelas << w->objectName();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        setModalHandler({});
+        CallTest::TearDown();
+    }
+
+    void abre(const QString &modo = QStringLiteral("Insert"), double pedido = 0)
+    {
+        tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
+        tela->relogio().decorridoMs = [this] { return decorrido; };
+        tela->setQueryState(modo, pedido);
+        tela->show();
+    }
+
+    int tempItens()
+    {
+        data::Query q(conn, QStringLiteral("SELECT COUNT(*) FROM orvex_crm.temp_item_pedido"));
+        q.exec();
+        return q.scalar().toInt();
+    }
+
+    QTemporaryDir m_cache;
+    ScriptedDialogs dialogs;
+    sales::ContextoAtendimento contexto;
+    std::unique_ptr<TF_TelemarketingAtendimento> tela;
+    QStringList janelas;
+    qint64 decorrido = 0;
+};
+
+TEST_F(Atendimento, OpensANewOrderOnTheAgentsTable)
+{
+    abre();
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Atendimento"));
+    EXPECT_EQ(tela->queryState(), QStringLiteral("Insert"));
+    EXPECT_EQ(sales::DMTelemarketing(), tela->dataModule());
+    EXPECT_EQ(tela->DBLookupTabelaPreco->keyValue().toDouble(), 10);
+    EXPECT_EQ(tela->DBLookupComboBox1->keyValue().toDouble(), 1);
+    EXPECT_EQ(tela->DBLookupComboBoxSelecionaAgente->keyValue().toDouble(), 7);
+    EXPECT_EQ(tela->DBLookupComboBox3->keyValue().toDouble(), 1);
+    EXPECT_TRUE(tela->DBLookupComboBoxSelecionaAgente->isEnabled());
+    EXPECT_EQ(tela->dataModule()->CDS_Pedido.state(), data::DataSet::State::Insert);
+    EXPECT_EQ(tela->lblNomeCliente->text(), QStringLiteral("Bom Preco"));
+    EXPECT_EQ(tela->PageControl1->currentWidget(), tela->TabAtendimento);
+    EXPECT_FALSE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(tela->TabDistribuicaoRede)));
+    // The toolbar of the "Atendimento" tab without automatic cuts.
+    EXPECT_TRUE(tela->B_RegistrarOcorrencia->isVisibleTo(tela.get()));
+    EXPECT_TRUE(tela->B_UltimasCompras->isVisibleTo(tela.get()));
+    EXPECT_FALSE(tela->B_Cortes->isVisibleTo(tela.get()));
+    // Tabs switch the toolbar.
+    tela->PageControl1->setCurrentWidget(tela->TabResumo);
+    EXPECT_FALSE(tela->B_UltimasCompras->isVisibleTo(tela.get()));
+    EXPECT_TRUE(tela->B_RegistrarOcorrencia->isVisibleTo(tela.get()));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Atendimento, EditOfANetworkOrderWithAutomaticCuts)
+{
+    db.exec(QStringLiteral(
+        "UPDATE orvex_ven.parametros SET corte_automatico_pedido = 1;"
+        "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante,"
+        " sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_categoria_pedido, situacao,"
+        " data_emissao, distribuicao_rede) VALUES (50, 1, 500, 7, 10, 2, 1, 'E', '2024-05-10', 1)"));
+    abre(QStringLiteral("Edit"), 50);
+    EXPECT_EQ(tela->sequencialPedidoEdicao(), 50);
+    EXPECT_EQ(tela->dataModule()->CDS_Pedido.state(), data::DataSet::State::Edit);
+    EXPECT_EQ(tela->DBLookupComboBox1->keyValue().toDouble(), 2);
+    for (QWidget *w : {static_cast<QWidget *>(tela->DBLookupComboBoxSelecionaAgente),
+                       static_cast<QWidget *>(tela->DBLookupComboBox3),
+                       static_cast<QWidget *>(tela->DBLkC_CampanhaFIFO),
+                       static_cast<QWidget *>(tela->B_RegistrarOcorrencia)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(tela->PageControl1->isTabVisible(tela->PageControl1->indexOf(tela->TabDistribuicaoRede)));
+    EXPECT_TRUE(tela->ckbDistribuicaoRede->isChecked());
+    // "&Registrar Ocorrência", "&Cortes", "&Últimas Compras", left to right, and the cut band.
+    EXPECT_TRUE(tela->B_Cortes->isVisibleTo(tela.get()));
+    const QHBoxLayout *barra = tela->toolBarLayout();
+    EXPECT_LT(barra->indexOf(tela->B_RegistrarOcorrencia), barra->indexOf(tela->B_Cortes));
+    EXPECT_LT(barra->indexOf(tela->B_Cortes), barra->indexOf(tela->B_UltimasCompras));
+    EXPECT_TRUE(tela->cxGrid1DBBandedTableView1->isBandVisible(tela->cxGrid1DBBandedTableView1->bandCount() - 1));
+    tela->B_Cortes->click();
+    EXPECT_EQ(janelas, QStringList{QStringLiteral("F_TelemarketingListaCortesProdutos")});
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Atendimento, TheClockAdvancesWithoutAskingTheServer)
+{
+    db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 1, 5)));
+    abre();
+    EXPECT_EQ(tela->lblRelogio->text(), QStringLiteral("00:01:05"));
+    EXPECT_TRUE(tela->Timer1->isActive());
+    conn.close();
+    decorrido = 1000;
+    tela->Timer1Timer();
+    EXPECT_EQ(tela->lblRelogio->text(), QStringLiteral("00:01:06"));
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(Atendimento, AClientWithoutAnAgentLeavesAScreenThatDoesNotCrash)
+{
+    db.exec(QStringLiteral("DELETE FROM orvex_fin.cliente_representante"));
+    abre();
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QStringLiteral("O usuário que está operando o Sistema necessita ser um Agente de Vendas! ")});
+    for (QWidget *aba : {tela->TabPerfil, tela->TabResumo, tela->TabAtendimento})
+        tela->PageControl1->setCurrentWidget(aba);
+    tela->B_UltimasCompras->click();
+    EXPECT_EQ(dialogs.take().size(), 1);  // no product selected
+    EXPECT_TRUE(janelas.isEmpty());
+    EXPECT_TRUE(tela->close());
+    EXPECT_FALSE(tela->isVisible());
+}
+
+TEST_F(Atendimento, ARefusingCloseCheckKeepsTheScreen)
+{
+    abre();
+    bool aceita = false;
+    tela->verificaPedidoCompleto = [&] { return aceita; };
+    tela->ckbPromocoes->setChecked(true);
+    EXPECT_FALSE(tela->close());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_FALSE(QFile::exists(filtrosFilePath()));
+    aceita = true;
+    EXPECT_TRUE(tela->close());
+    QFile arquivo(filtrosFilePath());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(arquivo.readAll())
+                    .contains(QStringLiteral("componente valor=\"-1\">ckbPromocoes</componente>")));
+}
+
+TEST_F(Atendimento, AFinishedCallClosesWithoutTheCheck)
+{
+    abre();
+    tela->verificaPedidoCompleto = [] { return false; };
+    tela->atendimentoFinalizado = true;
+    EXPECT_TRUE(tela->close());
+}
+
+TEST_F(Atendimento, DestroyingFreesTheModuleAndEmptiesTheTemporaryItems)
+{
+    abre();
+    data::Query insere(conn, QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade)"
+                                            " VALUES (1, 2)"));
+    insere.exec();
+    ASSERT_EQ(tempItens(), 1);
+    tela.reset();
+    EXPECT_EQ(sales::DMTelemarketing(), nullptr);
+    EXPECT_EQ(tempItens(), 0);
+}
+
+TEST_F(Atendimento, EmptyWindowsOfTheButtonsAndLabels)
+{
+    abre();
+    tela->lblContatos->click();
+    tela->lblEnderecos->click();
+    EXPECT_EQ(janelas, (QStringList{QStringLiteral("F_TelemarketingTelefoneEntidade"),
+                                    QStringLiteral("F_TelemarketingDetalhesCliente")}));
+}
+
+} // namespace
+} // namespace orvex::test

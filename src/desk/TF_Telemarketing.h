@@ -99,6 +99,11 @@ public:
     void registraAtendimento(const QString &nomeContato, const QString &telefone, bool abreTela, double agente,
                              double cliente, double idAgendaCallcenter);
 
+    // ---- Scheduling (TF_Telemarketing_Agenda.cpp)
+    void NovoAgendamentoClick();
+    void AgendaSemanalClick();
+    void ConsultaAgendamentosClick();
+
     // ---- Handlers the timers and buttons run (tests call them directly)
     void btnSemanaAnteriorClick();
     void btnProximaSemanaClick();
@@ -118,6 +123,11 @@ public:
     ActionButton *B_PerfilCliente;
     ActionButton *B_SolicitarCredito;
     QAction *MI_IniciarAtendimento;
+    ActionButton *B_NovoAgendamento = nullptr;
+    ActionButton *B_AgendaSemanal = nullptr;
+    ActionButton *B_ConsultaAgendamentos = nullptr;
+    QAction *MI_Agendamento = nullptr;        // F4
+    QAction *MI_AlterarDiaCompra = nullptr;   // F5
     DBLookupComboBox *DBLookupComboBox1;
     QCheckBox *ckbMeusClientes;
     QCheckBox *ckbTodos;
@@ -165,6 +175,10 @@ private:
     QWidget *criaLegenda(QWidget *parent);
     void criaGrade(QWidget *parent);
     void ligaEventos();
+    // TF_Telemarketing_Agenda.cpp
+    void criaAcoesAgenda();
+    // Puts the queue's cursor on the row the agent sees; false without rows.
+    bool linhaAtualDaFila();
 
     // TF_Telemarketing_Filtros.cpp
     TiposMarcados tiposMarcados() const;

@@ -99,6 +99,7 @@ void TF_Telemarketing::criaComponentes()
     MI_IniciarAtendimento = new QAction(QStringLiteral("&Iniciar Atendimento"), this);
     MI_IniciarAtendimento->setObjectName(QStringLiteral("MI_IniciarAtendimento"));
     Main_PopupMenu->insertAction(MI_Localizar, MI_IniciarAtendimento);
+    criaAcoesAgenda();
 
     auto *raiz = new QVBoxLayout(clientArea());
     raiz->setContentsMargins(4, 4, 4, 4);

@@ -281,7 +281,7 @@ TEST_F(DiaCompra, SaveWritesOnlyTheTwelveColumnsAndCancelNothing)
     dias.grava();
     EXPECT_TRUE(dias.alterado);
     EXPECT_EQ(db.scalar(QStringLiteral(
-                  "SELECT compra_seg || compra_qua || ' ' || to_char(compra_seg_horario, 'hh24:mi') || ' '"
+                  "SELECT concat(compra_seg, compra_qua) || ' ' || to_char(compra_seg_horario, 'hh24:mi') || ' '"
                   " || limite_credito FROM orvex_fin.cliente WHERE codigo_cliente = 503")),
               QStringLiteral("10 14:30 2500.00"));
 

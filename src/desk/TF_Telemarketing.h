@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,10 @@ namespace data {
 class DataSet;
 }
 } // namespace orvex
+
+namespace orvex::sales {
+class LembreteRetorno;
+}
 
 namespace orvex::desk {
 
@@ -103,6 +108,8 @@ public:
     void NovoAgendamentoClick();
     void AgendaSemanalClick();
     void ConsultaAgendamentosClick();
+    // Every 60 s: the login's schedules falling due are announced in btnRetorno.
+    void TimerRetornoTimer();
 
     // ---- Handlers the timers and buttons run (tests call them directly)
     void btnSemanaAnteriorClick();
@@ -128,6 +135,8 @@ public:
     ActionButton *B_ConsultaAgendamentos = nullptr;
     QAction *MI_Agendamento = nullptr;        // F4
     QAction *MI_AlterarDiaCompra = nullptr;   // F5
+    QTimer *TimerRetorno = nullptr;
+    QToolButton *btnRetorno = nullptr;        // the latest callback reminder; a click selects its client
     DBLookupComboBox *DBLookupComboBox1;
     QCheckBox *ckbMeusClientes;
     QCheckBox *ckbTodos;
@@ -179,6 +188,8 @@ private:
     void criaAcoesAgenda();
     // Puts the queue's cursor on the row the agent sees; false without rows.
     bool linhaAtualDaFila();
+    std::shared_ptr<sales::LembreteRetorno> m_lembrete;
+    double m_agenteRetorno = 0;
 
     // TF_Telemarketing_Filtros.cpp
     TiposMarcados tiposMarcados() const;

@@ -10,6 +10,7 @@
 #include "framework/DBBandedGrid.h"
 #include "framework/Guard.h"
 #include "sales/AgendamentoTelemarketing.h"
+#include "sales/LembreteRetorno.h"
 #include "schedule/TF_AgendamentoTelemarketing.h"
 #include "schedule/TF_TelemarketingAgendamentos.h"
 #include "schedule/TF_TelemarketingDiaCompra.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 namespace orvex::desk {
@@ -51,6 +54,44 @@ void TF_Telemarketing::criaAcoesAgenda()
     B_ConsultaAgendamentos->OnClick = [this] { ConsultaAgendamentosClick(); };
     connect(MI_Agendamento, &QAction::triggered, this, [this] { guarded([this] { NovoAgendamentoClick(); }); });
     connect(MI_AlterarDiaCompra, &QAction::triggered, this, [this] { guarded([this] { AgendaSemanalClick(); }); });
+
+    // Callback reminders: a notice that takes no focus and reloads nothing.
+    btnRetorno = new QToolButton(this);
+    btnRetorno->setObjectName(QStringLiteral("btnRetorno"));
+    btnRetorno->setAutoRaise(true);
+    btnRetorno->setFocusPolicy(Qt::NoFocus);
+    btnRetorno->setVisible(false);
+    TimerRetorno = new QTimer(this);
+    TimerRetorno->setObjectName(QStringLiteral("TimerRetorno"));
+    TimerRetorno->setInterval(60 * 1000);
+    connect(TimerRetorno, &QTimer::timeout, this, [this] { guarded([this] { TimerRetornoTimer(); }); });
+    connect(btnRetorno, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            const QVariant cliente = btnRetorno->property("codigoCliente");
+            if (CDS_Telemarketing.isActive() && !cliente.isNull())
+                CDS_Telemarketing.locate(QStringLiteral("CODIGO_CLIENTE"), cliente);
+        });
+    });
+    TimerRetorno->start();
+}
+
+void TF_Telemarketing::TimerRetornoTimer()
+{
+    if (!m_lembrete) {
+        m_lembrete = std::make_shared<sales::LembreteRetorno>();
+        // A call screen open: the reminders wait until it closes.
+        m_lembrete->chamadaAberta = [this] { return m_iniciando; };
+        m_agenteRetorno = sales::LembreteRetorno::agenteDoUsuario();
+    }
+    const auto novos = m_lembrete->verifica(m_agenteRetorno, empresaSelecionada());
+    if (novos.isEmpty())
+        return;
+    const sales::LembreteRetorno::Lembrete &ultimo = novos.last();
+    btnRetorno->setText(ultimo.texto());
+    btnRetorno->setProperty("codigoCliente", ultimo.codigoCliente);
+    btnRetorno->setVisible(true);
+    if (CDS_Telemarketing.isActive())
+        atualizaContadores();
 }
 
 bool TF_Telemarketing::linhaAtualDaFila()

@@ -359,6 +359,7 @@ QWidget *TF_Telemarketing::criaLegenda(QWidget *parent)
     item(CoresTelemarketing::bloqueado(), QStringLiteral("Clientes Bloqueados"));
     l->addStretch(1);
     l->addWidget(new QLabel(QStringLiteral("(F5) Alterar Dia de Compra"), pnlLegenda));
+    l->addWidget(btnRetorno);
     return pnlLegenda;
 }
 

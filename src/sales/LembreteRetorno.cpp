@@ -16,6 +16,20 @@ const QString LembreteRetorno::SqlRetornos = QStringLiteral(
     " WHERE h.id_agenda_callcenter = a.id_agenda_callcenter)"
     " ORDER BY a.data_agenda, a.codigo_cliente");
 
+namespace {
+const QString SqlAgenteDoUsuario = QStringLiteral(
+    " SELECT /*PROG# 7513*/ r.codigo_representante FROM orvex_fin.representante r"
+    " JOIN orvex_rh.funcionario f ON f.id_entidade = r.id_entidade"
+    " WHERE f.username = orvex.usuario() ORDER BY r.codigo_representante LIMIT 1");
+} // namespace
+
+double LembreteRetorno::agenteDoUsuario()
+{
+    data::Query q(db::connection(), SqlAgenteDoUsuario);
+    q.exec();
+    return q.rowCount() > 0 ? q.value(0, 0).toDouble() : 0;
+}
+
 QString LembreteRetorno::Lembrete::texto() const
 {
     return QStringLiteral("Retornar ligação: %1 às %2").arg(cliente, quando.toString(QStringLiteral("HH:mm")));

@@ -30,6 +30,9 @@ public:
     // The schedules not announced yet, by date-time then client.
     QList<Lembrete> verifica(double agente, double empresa);
 
+    // The agent of the logged-in user (0 when the login is no agent).
+    static double agenteDoUsuario();
+
     static const QString SqlRetornos;
 
 private:

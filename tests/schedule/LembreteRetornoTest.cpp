@@ -2,7 +2,13 @@
 // none while a call is open.
 #include "ScheduleFixture.h"
 
+#include "data/DataSet.h"
+#include "desk/TF_Telemarketing.h"
 #include "sales/LembreteRetorno.h"
+
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
 
 namespace orvex::test {
 namespace {
@@ -66,6 +72,26 @@ TEST_F(Lembretes, NothingWhileACallIsOpenThenTheNotice)
                            " VALUES (830, 1, 952, 503, 7, '2024-05-15 10:01')"));
     db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 2)));
     EXPECT_TRUE(lembrete.verifica(7, 1).isEmpty());
+}
+
+TEST_F(Lembretes, TheDeskShowsTheNoticeOnceAndReloadsNothing)
+{
+    EXPECT_EQ(LembreteRetorno::agenteDoUsuario(), 7);   // login TESTE
+    auto desk = std::make_unique<desk::TF_Telemarketing>();
+    desk->show();
+    EXPECT_FALSE(desk->btnRetorno->isVisible());
+    // A change the queue would show once reloaded.
+    db.exec(QStringLiteral("UPDATE orvex_fin.cliente SET nome_fantazia = 'Renomeado' WHERE codigo_cliente = 501"));
+    desk->TimerRetornoTimer();
+    EXPECT_TRUE(desk->btnRetorno->isVisible());
+    EXPECT_EQ(desk->btnRetorno->text(), QStringLiteral("Retornar ligação: Renomeado às 10:04"));
+    ASSERT_TRUE(desk->CDS_Telemarketing.locate(QStringLiteral("CODIGO_CLIENTE"), 501));
+    EXPECT_EQ(desk->CDS_Telemarketing.field(QStringLiteral("NOME_FANTASIA")).asString(), QStringLiteral("Agendado"));
+    desk->btnRetorno->setText(QString());
+    desk->TimerRetornoTimer();
+    EXPECT_TRUE(desk->btnRetorno->text().isEmpty());
+    EXPECT_EQ(desk->TimerRetorno->interval(), 60000);
+    desk->close();
 }
 
 } // namespace

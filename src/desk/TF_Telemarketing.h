@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,10 @@ namespace data {
 class DataSet;
 }
 } // namespace orvex
+
+namespace orvex::sales {
+class LembreteRetorno;
+}
 
 namespace orvex::desk {
 
@@ -101,6 +106,13 @@ public:
     // queue row the agent sees; without one, an error and nothing opens.
     void B_SolicitarCreditoClick();
 
+    // ---- Scheduling (TF_Telemarketing_Agenda.cpp)
+    void NovoAgendamentoClick();
+    void AgendaSemanalClick();
+    void ConsultaAgendamentosClick();
+    // Every 60 s: the login's schedules falling due are announced in btnRetorno.
+    void TimerRetornoTimer();
+
     // ---- Handlers the timers and buttons run (tests call them directly)
     void btnSemanaAnteriorClick();
     void btnProximaSemanaClick();
@@ -120,6 +132,13 @@ public:
     ActionButton *B_PerfilCliente;
     ActionButton *B_SolicitarCredito;
     QAction *MI_IniciarAtendimento;
+    ActionButton *B_NovoAgendamento = nullptr;
+    ActionButton *B_AgendaSemanal = nullptr;
+    ActionButton *B_ConsultaAgendamentos = nullptr;
+    QAction *MI_Agendamento = nullptr;        // F4
+    QAction *MI_AlterarDiaCompra = nullptr;   // F5
+    QTimer *TimerRetorno = nullptr;
+    QToolButton *btnRetorno = nullptr;        // the latest callback reminder; a click selects its client
     DBLookupComboBox *DBLookupComboBox1;
     QCheckBox *ckbMeusClientes;
     QCheckBox *ckbTodos;
@@ -166,6 +185,12 @@ private:
     QWidget *criaLegenda(QWidget *parent);
     void criaGrade(QWidget *parent);
     void ligaEventos();
+    // TF_Telemarketing_Agenda.cpp
+    void criaAcoesAgenda();
+    // Puts the queue's cursor on the row the agent sees; false without rows.
+    bool linhaAtualDaFila();
+    std::shared_ptr<sales::LembreteRetorno> m_lembrete;
+    double m_agenteRetorno = 0;
 
     // TF_Telemarketing_Filtros.cpp
     TiposMarcados tiposMarcados() const;

@@ -100,6 +100,7 @@ void TF_Telemarketing::criaComponentes()
     MI_IniciarAtendimento = new QAction(QStringLiteral("&Iniciar Atendimento"), this);
     MI_IniciarAtendimento->setObjectName(QStringLiteral("MI_IniciarAtendimento"));
     Main_PopupMenu->insertAction(MI_Localizar, MI_IniciarAtendimento);
+    criaAcoesAgenda();
 
     auto *raiz = new QVBoxLayout(clientArea());
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -373,6 +374,7 @@ QWidget *TF_Telemarketing::criaLegenda(QWidget *parent)
     item(CoresTelemarketing::bloqueado(), QStringLiteral("Clientes Bloqueados"));
     l->addStretch(1);
     l->addWidget(new QLabel(QStringLiteral("(F5) Alterar Dia de Compra"), pnlLegenda));
+    l->addWidget(btnRetorno);
     return pnlLegenda;
 }
 

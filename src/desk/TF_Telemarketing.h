@@ -31,6 +31,7 @@ class DataSet;
 namespace orvex::desk {
 
 class DadosTelemarketing;
+class PainelMinhasVendas;
 struct TiposMarcados;
 
 // The agent desk: on "&Clientes" the week's client queue with its day strip,
@@ -114,6 +115,7 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabClientes;
     QWidget *TabMinhasVendas;
+    PainelMinhasVendas *pnlMinhasVendas;   // the tab's contents
     ActionButton *B_Iniciar;
     ActionButton *B_PerfilCliente;
     ActionButton *B_SolicitarCredito;
@@ -165,6 +167,8 @@ private:
     QWidget *criaLegenda(QWidget *parent);
     void criaGrade(QWidget *parent);
     void ligaEventos();
+    // TF_Telemarketing_MinhasVendas.cpp
+    void criaMinhasVendas();
 
     // TF_Telemarketing_Filtros.cpp
     TiposMarcados tiposMarcados() const;

@@ -49,7 +49,7 @@ PainelMinhasVendas::PainelMinhasVendas(QWidget *parent)
     , CDS_EmpresaEmpresaMinhasVendas(db::connection(), this)
 {
     setObjectName(QStringLiteral("pnlMinhasVendas"));
-    hoje = [] { return QDate::currentDate(); };
+    hoje = [] { return db::DataHoraServidor().date(); };
     empresaInicial = [] { return double(db::EmpresaAtual()); };
     abaAtiva = [this] { return isVisible(); };
     CDS_EmpresaEmpresaMinhasVendas.setObjectName(QStringLiteral("CDS_EmpresaEmpresaMinhasVendas"));

@@ -100,6 +100,13 @@ TEST_F(MinhasVendasTab, EnteringLoadsTodaysOrdersAndTheBoxesFilterThem)
         p.caixaSituacao(QString::fromLatin1(c.codigo))->click();
         EXPECT_EQ(contagem(p), u"3 Pedidos");
     }
+    // Entering the tab again fetches the orders again.
+    db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 9121"));
+    d->PageControl1->setCurrentWidget(d->TabClientes);
+    d->PageControl1->setCurrentWidget(d->TabMinhasVendas);
+    ASSERT_TRUE(p.CDS_MinhasVendas.locate(QStringLiteral("NUMERO_PEDIDO"), 21.0));
+    EXPECT_EQ(p.CDS_MinhasVendas.field(QStringLiteral("SITUACAO_PED")).asString(), u"Cancelado");
+
     for (QCheckBox *c : p.caixasSituacao)
         c->click();
     EXPECT_EQ(p.View_MinhasVendas->rowCount(), 0);

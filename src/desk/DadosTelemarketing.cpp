@@ -84,64 +84,19 @@ SELECT /*PROG# 7507*/ P.ATIVAR_CONTROLE_ANALI_CREDITO, AC.SOLICITAR_CREDITO
  WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
 )SQL");
 
-// Today's orders typed by the login, with the values the "Minhas Vendas"
-// classification needs; the first rule that holds gives the code. The day's
-// bounds are sub-selects so the clock is read once and the typist's index
-// (login, emission date) finds the orders.
+// Today's orders typed by the login, classified by the order situation view
+// as "Minhas Vendas" classifies them; cancelled and incomplete ones are not
+// sales. The day's bounds are sub-selects so the clock is read once and the
+// typist's index (login, emission date) finds the orders.
 const QString DadosTelemarketing::SqlCardHoje = QStringLiteral(R"SQL(
 SELECT /*PROG# 7507*/ COUNT(*) OVER () TOTAL_VENDAS_DIA, X.SITUACAO_PED_FILTRO
-  FROM (SELECT (CASE
-                  WHEN T.FECHADO = 1 AND T.SITUACAO = 'E' AND T.QUANTIA_ITENS > 0 AND (T.PEDIDO_MIX = 0 OR T.FECHADO = 1)
-                       AND (T.VALOR_TOTAL >= T.PEDIDO_MINIMO OR T.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'P'
-                  WHEN T.SITUACAO NOT IN ('C', 'F', 'R')
-                       AND (T.FECHADO = 0 OR T.QUANTIA_ITENS = 0
-                            OR (T.VALOR_TOTAL < T.PEDIDO_MINIMO AND T.CORTE_AUTOMATICO_PEDIDO = 0)
-                            OR T.SITUACAO_SINTEGRA = 'N') THEN 'I'
-                  WHEN T.SITUACAO = 'A' AND T.QUANTIA_ITENS = T.COUNT_EXPEDIDO THEN 'E'
-                  WHEN T.SITUACAO = 'A' AND (T.QUANTIDADE_EXPEDIDO <> 0 OR T.QUANTIDADE_PESO <> 0) THEN 'X'
-                  WHEN T.SITUACAO = 'A' THEN 'A'
-                  WHEN T.SITUACAO = 'C' THEN 'C'
-                  WHEN T.SITUACAO = 'F' THEN 'F'
-                  WHEN T.SITUACAO = 'R' THEN 'R'
-                END) AS SITUACAO_PED_FILTRO
-          FROM (SELECT PEDIDO.SITUACAO, COALESCE(PEDIDO.FECHADO, 0) AS FECHADO, PEDIDO.SITUACAO_SINTEGRA,
-                       COALESCE(I.QUANTIA_ITENS, 0) AS QUANTIA_ITENS, COALESCE(I.COUNT_EXPEDIDO, 0) AS COUNT_EXPEDIDO,
-                       COALESCE(I.VALOR_TOTAL, 0) AS VALOR_TOTAL, COALESCE(I.QUANTIDADE_PESO, 0) AS QUANTIDADE_PESO,
-                       COALESCE(I.QUANTIDADE_EXPEDIDO, 0) AS QUANTIDADE_EXPEDIDO,
-                       COALESCE((SELECT ECR.PEDIDO_MINIMO FROM ORVEX_FIN.ESPECIE_COBRANCA_REPRES ECR
-                                  WHERE ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE
-                                    AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) AS PEDIDO_MINIMO,
-                       (CASE WHEN TP.TIPO_QTDE_NEGOCIADA = 'P' AND TP.VARIACAO_UNIDADE_VENDIDA = 1 THEN 1 ELSE 0 END) AS PEDIDO_MIX,
-                       COALESCE(PA.CORTE_AUTOMATICO_PEDIDO, 0) AS CORTE_AUTOMATICO_PEDIDO
-                  FROM ORVEX_VEN.PEDIDO PEDIDO
-                  LEFT JOIN ORVEX_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = PEDIDO.SEQUENCIAL_TABELA_PRECO
-                  LEFT JOIN ORVEX_VEN.PARAMETROS PA ON PA.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA
-                  LEFT JOIN LATERAL (
-                       SELECT COUNT(*) AS QUANTIA_ITENS,
-                              COUNT(CASE WHEN IP.EXPEDIDO = 1 THEN 1 END) AS COUNT_EXPEDIDO,
-                              SUM(IP.QUANTIDADE_PESO) AS QUANTIDADE_PESO,
-                              SUM(IP.QUANTIDADE_EXPEDIDO) AS QUANTIDADE_EXPEDIDO,
-                              SUM(IP.VALOR_UNITARIO *
-                                  (CASE WHEN IP.EXPEDIDO = 1 AND IP.TIPO_UNIDADE_MEDIDA = 'U'
-                                             AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'
-                                          THEN COALESCE(IP.QUANTIDADE_PESO, IP.QUANTIDADE * PR.PESO_LIQUIDO)
-                                        WHEN IP.EXPEDIDO = 1 AND IP.TIPO_UNIDADE_MEDIDA = 'U'
-                                          THEN COALESCE(IP.QUANTIDADE_EXPEDIDO, IP.QUANTIDADE)
-                                        WHEN IP.EXPEDIDO = 1
-                                          THEN COALESCE(IP.QUANTIDADE_PESO, IP.QUANTIDADE)
-                                        WHEN IP.TIPO_UNIDADE_MEDIDA = 'U'
-                                             AND COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'
-                                          THEN IP.QUANTIDADE * PR.PESO_LIQUIDO
-                                        ELSE IP.QUANTIDADE END)) AS VALOR_TOTAL
-                         FROM ORVEX_VEN.ITEM_PEDIDO IP
-                         LEFT JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO
-                        WHERE IP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) I ON TRUE
-                 WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA
-                   AND PEDIDO.DATA_EMISSAO >= (SELECT date_trunc('day', orvex.sysdate()))
-                   AND PEDIDO.DATA_EMISSAO < (SELECT date_trunc('day', orvex.sysdate()) + interval '1 day')
-                   AND PEDIDO.SEQUENCIAL_PEDIDO > 0
-                   AND PEDIDO.USUARIO_DIGITACAO = orvex.usuario()) T) X
- WHERE X.SITUACAO_PED_FILTRO NOT IN ('C', 'I')
+  FROM ORVEX_VEN.SITUACAO_PEDIDO X
+ WHERE X.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND X.DATA_EMISSAO >= (SELECT date_trunc('day', orvex.sysdate()))
+   AND X.DATA_EMISSAO < (SELECT date_trunc('day', orvex.sysdate()) + interval '1 day')
+   AND X.SEQUENCIAL_PEDIDO > 0
+   AND X.USUARIO_DIGITACAO = orvex.usuario()
+   AND X.SITUACAO_PED_FILTRO NOT IN ('C', 'I')
 )SQL");
 
 DadosTelemarketing::DadosTelemarketing(QObject *parent)

@@ -36,6 +36,7 @@ class LembreteRetorno;
 namespace orvex::desk {
 
 class DadosTelemarketing;
+class PainelMinhasVendas;
 struct TiposMarcados;
 
 // The agent desk: on "&Clientes" the week's client queue with its day strip,
@@ -128,6 +129,7 @@ public:
     QTabWidget *PageControl1;
     QWidget *TabClientes;
     QWidget *TabMinhasVendas;
+    PainelMinhasVendas *pnlMinhasVendas;   // the tab's contents
     ActionButton *B_Iniciar;
     ActionButton *B_PerfilCliente;
     ActionButton *B_SolicitarCredito;
@@ -191,6 +193,8 @@ private:
     bool linhaAtualDaFila();
     std::shared_ptr<sales::LembreteRetorno> m_lembrete;
     double m_agenteRetorno = 0;
+    // TF_Telemarketing_MinhasVendas.cpp
+    void criaMinhasVendas();
 
     // TF_Telemarketing_Filtros.cpp
     TiposMarcados tiposMarcados() const;

@@ -4,6 +4,7 @@
 
 #include "CoresTelemarketing.h"
 #include "FiltroClientes.h"
+#include "PainelMinhasVendas.h"
 #include "SemanaTelemarketing.h"
 #include "data/DataSet.h"
 #include "framework/ActionButton.h"
@@ -114,6 +115,7 @@ void TF_Telemarketing::criaComponentes()
     TabMinhasVendas->setObjectName(QStringLiteral("TabMinhasVendas"));
     PageControl1->addTab(TabClientes, QStringLiteral("&Clientes"));
     PageControl1->addTab(TabMinhasVendas, QStringLiteral("&Minhas Vendas"));
+    criaMinhasVendas();
 
     auto *clientes = new QVBoxLayout(TabClientes);
     clientes->setContentsMargins(4, 4, 4, 4);
@@ -422,6 +424,8 @@ void TF_Telemarketing::ligaEventos()
         guarded([this] {
             if (dataAtual.isValid())
                 atualizaVendasHoje();
+            if (PageControl1->currentWidget() == TabMinhasVendas)
+                pnlMinhasVendas->entraNaAba();
         });
     });
     connect(DBLookupComboBox1, &DBLookupComboBox::keyChosen, this,

@@ -156,17 +156,12 @@ TEST_F(DemoWeekTest, ThisWeekHoldsEveryKindOfQueueRow)
 // desk tells apart.
 TEST_F(DemoWeekTest, TodaysOrdersOfAnaCoverTheSituationsOfMySales)
 {
+    // Classified by the same view the tab reads.
     const QString situacoes = db.scalar(QStringLiteral(
-        "SELECT string_agg(DISTINCT s, '' ORDER BY s) FROM ( "
-        " SELECT CASE WHEN p.situacao = 'E' AND p.fechado = 1 THEN 'P' "
-        "             WHEN p.situacao = 'E' THEN 'I' "
-        "             WHEN p.situacao = 'A' AND NOT EXISTS (SELECT 1 FROM orvex_ven.item_pedido i "
-        "                   WHERE i.sequencial_pedido = p.sequencial_pedido AND i.expedido = 0) THEN 'E' "
-        "             WHEN p.situacao = 'A' AND EXISTS (SELECT 1 FROM orvex_ven.item_pedido i "
-        "                   WHERE i.sequencial_pedido = p.sequencial_pedido AND i.quantidade_expedido <> 0) THEN 'X' "
-        "             ELSE p.situacao END s "
-        "   FROM orvex_ven.pedido p "
-        "  WHERE p.usuario_digitacao = 'ANA' AND p.data_emissao = date_trunc('day', orvex.sysdate())) x"));
+        "SELECT string_agg(DISTINCT s.situacao_ped_filtro, '' ORDER BY s.situacao_ped_filtro) "
+        "  FROM orvex_ven.situacao_pedido s "
+        " WHERE s.usuario_digitacao = 'ANA' AND s.data_emissao >= date_trunc('day', orvex.sysdate()) "
+        "   AND s.data_emissao < date_trunc('day', orvex.sysdate()) + interval '1 day'"));
     EXPECT_EQ(situacoes, u"ACEFIPRX");
 }
 

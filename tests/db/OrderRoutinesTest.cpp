@@ -127,7 +127,9 @@ SELECT setval('orvex_ven.sq_pedido', 100000), setval('orvex_ven.sq_item_pedido',
             "SELECT string_agg(format('SELECT %L n, (SELECT md5(COALESCE(string_agg(zz_linha::text, ''|'' ORDER BY zz_linha::text), ''''))"
             " FROM %I.%I zz_linha) h', schemaname || '.' || tablename, schemaname, tablename), ' UNION ALL ')"
             " FROM pg_tables WHERE schemaname IN ('orvex','orvex_ven','orvex_fin','orvex_fis','orvex_crm','orvex_mat',"
-            " 'orvex_rh','orvex_pcp') AND tablename <> 'senha_papel'");
+            " 'orvex_rh','orvex_pcp') AND tablename <> 'senha_papel'"
+            // the session registry and the session-private rows stay out of reach
+            " AND has_table_privilege(format('%I.%I', schemaname, tablename), 'SELECT')");
         if (m_estado.isEmpty()) {
             data::Query q(conn, tabelas);
             q.exec();

@@ -184,7 +184,7 @@ TEST_F(Robustez, CutConnectionAtAPostKeepsTheEditAndTheNextPostReconnects)
     EXPECT_NE(depois, antes);
     data::Query q(conn, QStringLiteral(
         "SELECT current_user, orvex.pkg_orvex__get_empresa(), current_setting('lock_timeout'),"
-        " (SELECT count(*) FROM orvex.sessao_ativa s WHERE s.pid = pg_backend_pid()), current_setting('TimeZone')"));
+        " (orvex.sessao_corrente() IS NOT NULL)::int, current_setting('TimeZone')"));
     q.exec();
     EXPECT_EQ(q.value(0, 0).toString(), u"orvex_user");
     EXPECT_EQ(q.value(0, 1).toInt(), 1);

@@ -33,6 +33,10 @@ namespace orvex::sales {
 class TDMTelemarketing;
 }
 
+namespace orvex::customer {
+class TF_TelemarketingTelefoneEntidade;
+}
+
 namespace orvex::call {
 
 // The call screen ("Atendimento"), opened by the desk for a new order
@@ -97,6 +101,8 @@ public:
     QRadioButton *ckbEnderecoPrincipal, *ckbOutroEndereco;
     QPushButton *lblContatos, *lblEnderecos, *b_edita, *b_exclui;
     QLabel *PanelPrecoMinimo;
+    // The contacts window, created with the screen and freed with it.
+    customer::TF_TelemarketingTelefoneEntidade *F_TelemarketingTelefoneEntidade;
     QTimer *Timer1, *TimerConsulta;
     CheckBoxList listaDeComponentesFiltro;
 
@@ -113,7 +119,6 @@ private:
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
     bool FormCloseQuery();
-    void abreJanelaVazia(const QString &nome, const QString &titulo);
 
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;

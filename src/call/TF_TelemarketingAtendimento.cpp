@@ -12,6 +12,7 @@
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
 #include "sales/TDMTelemarketing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -294,6 +295,13 @@ void TF_TelemarketingAtendimento::lblEnderecosClick()
 {
     customer::TF_TelemarketingDetalhesCliente janela(this);
     showModal(&janela);
+}
+
+void TF_TelemarketingAtendimento::B_MinimizarClick()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->showMinimized();
 }
 
 } // namespace orvex::call

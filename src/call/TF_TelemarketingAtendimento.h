@@ -81,13 +81,15 @@ public:
     void B_CortesClick();
     void lblContatosClick();
     void lblEnderecosClick();
+    // Minimizes every visible top-level window of the application.
+    void B_MinimizarClick();
 
     // Components.
     QTabWidget *PageControl1;
     QWidget *TabAtendimento, *TabPerfil, *TabResumo, *TabDistribuicaoRede;
     QTabWidget *PageControlResumo;
     QWidget *TabProdutos, *TabRemessa;
-    ActionButton *B_RegistrarOcorrencia, *B_Cortes, *B_UltimasCompras;
+    ActionButton *B_RegistrarOcorrencia, *B_Cortes, *B_UltimasCompras, *B_Minimizar;
     QLabel *PanelAtendimentoAndamento, *lblRelogio, *lblNomeCliente, *lblLogoAnaliseCredito;
     DBLabel *lblPedido, *lblCodigoCliente;
     DBLookupComboBox *DBLookupComboBoxSelecionaAgente, *DBLookupComboBox3, *DBLookupTabelaPreco, *DBLookupComboBox1,

@@ -213,5 +213,20 @@ TEST_F(Atendimento, EmptyWindowsOfTheButtonsAndLabels)
     EXPECT_EQ(tela->findChildren<customer::TF_TelemarketingTelefoneEntidade *>().size(), 1);
 }
 
+TEST_F(Atendimento, TheMinimizeButtonMinimizesTheVisibleWindowsOfTheApplication)
+{
+    abre();
+    QWidget outra;
+    outra.show();
+    QWidget escondida;
+    ASSERT_FALSE(tela->isMinimized());
+    tela->B_Minimizar->click();
+    EXPECT_TRUE(tela->isMinimized());
+    EXPECT_TRUE(outra.isMinimized());
+    EXPECT_FALSE(escondida.isVisible());
+    EXPECT_FALSE(escondida.isMinimized());
+    EXPECT_TRUE(dialogs.empty());
+}
+
 } // namespace
 } // namespace orvex::test

@@ -8,7 +8,8 @@
 //   ratio   - tela / libpq
 // Environment: the libpq one (PGHOST, PGPORT), ORVEX_BENCH_DB (database,
 // default orvex_demo), ORVEX_BENCH_LOGIN (a demo login whose password is its
-// name, default ana), ORVEX_ROLE_PASSWORD.
+// name, default ana), ORVEX_ROLE_PASSWORD; ORVEX_BENCH_VERBOSE=1 names the
+// statements the replay refused.
 #include "call/TF_TelemarketingAtendimento.h"
 #include "data/Connection.h"
 #include "data/Query.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <libpq-fe.h>
 #include <vector>
@@ -57,6 +59,25 @@ struct Enviado {
     std::vector<std::optional<QByteArray>> valores;
     bool simples = false;
 };
+
+// The trace writes bytes outside printable ASCII as \\xNN.
+QByteArray semEscapes(const QByteArray &texto)
+{
+    QByteArray out;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto[i] == '\\' && i + 3 < texto.size() && texto[i + 1] == 'x') {
+            bool ok = false;
+            const int b = texto.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(b);
+                i += 3;
+                continue;
+            }
+        }
+        out += texto[i];
+    }
+    return out;
+}
 
 // The tokens of a trace line: "quoted", 'quoted' and bare words.
 QList<QByteArray> tokens(const QByteArray &linha)
@@ -100,15 +121,22 @@ std::vector<Enviado> leTrace(const QString &arquivo)
             continue;
         if (t[2] == "Query" && t.size() > 3) {
             Enviado e;
-            e.sql = t[3].mid(1);
+            e.sql = semEscapes(t[3].mid(1));
             e.simples = true;
             out.push_back(e);
-        } else if (t[2] == "Parse" && t.size() > 5) {
+        } else if (t[2] == "Parse") {
+            // The text may hold quotes and spaces: take it whole, up to the
+            // parameter count and types at the end of the line.
+            static const QRegularExpression parse(QStringLiteral("Parse\\s+\"\" \"(.*)\" (\\d+)((?: \\d+)*)$"),
+                                                  QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = parse.match(QString::fromLatin1(linha));
+            if (!m.hasMatch())
+                continue;
             atual = Enviado{};
-            atual.sql = t[4].mid(1);
-            const int n = t[5].toInt();
-            for (int k = 0; k < n && 6 + k < t.size(); ++k)
-                atual.tipos.push_back(Oid(t[6 + k].toUInt()));
+            atual.sql = semEscapes(m.captured(1).toLatin1());
+            const QStringList oids = m.captured(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString &o : oids)
+                atual.tipos.push_back(Oid(o.toUInt()));
         } else if (t[2] == "Bind" && t.size() > 5) {
             int k = 5;
             const int nFormatos = t[k++].toInt();
@@ -120,7 +148,7 @@ std::vector<Enviado> leTrace(const QString &arquivo)
                 if (tamanho < 0) {
                     e.valores.emplace_back(std::nullopt);
                 } else {
-                    e.valores.emplace_back(t.value(k++).mid(1));
+                    e.valores.emplace_back(semEscapes(t.value(k++).mid(1)));
                 }
             }
             out.push_back(e);
@@ -205,8 +233,10 @@ int main(int argc, char **argv)
                                  nullptr, 0);
             }
             const ExecStatusType s = PQresultStatus(r);
-            if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
-                ++falhas;
+            if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+                if (falhas++ < 5 && getenv("ORVEX_BENCH_VERBOSE"))
+                    std::fprintf(stderr, "refused: %.80s: %s", e.sql.constData(), PQresultErrorMessage(r));
+            }
             PQclear(r);
         }
     });

@@ -6,8 +6,13 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
+#include "customer/TF_TelemarketingDetalhesCliente.h"
+#include "customer/TF_TelemarketingTelefoneEntidade.h"
+#include "order/TF_TelemarketingListaCortesProdutos.h"
+#include "order/TF_TelemarketingUltimasComprasProduto.h"
 #include "sales/TDMTelemarketing.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,6 +53,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     sales::setDMTelemarketing(m_dm.get());
     m_carga = std::make_unique<sales::CargaAtendimento>(*m_dm, m_contexto);
     m_carga->IgnorarLimiteCreditoMatriz = 0;
+    F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
@@ -267,32 +273,35 @@ void TF_TelemarketingAtendimento::B_UltimasComprasClick()
     if (!B_UltimasCompras->isEnabled())
         return;
     sales::verificaProdutoUltimasCompras(*m_dm);
-    abreJanelaVazia(QStringLiteral("F_TelemarketingUltimasComprasProduto"), QStringLiteral("Últimas Comras Produto"));
+    order::TF_TelemarketingUltimasComprasProduto janela(this);
+    showModal(&janela);
 }
 
 void TF_TelemarketingAtendimento::B_CortesClick()
 {
-    if (B_Cortes->isEnabled())
-        abreJanelaVazia(QStringLiteral("F_TelemarketingListaCortesProdutos"), QStringLiteral("Lista de Cortes de Produtos"));
+    if (!B_Cortes->isEnabled())
+        return;
+    order::TF_TelemarketingListaCortesProdutos janela(this);
+    showModal(&janela);
 }
 
 void TF_TelemarketingAtendimento::lblContatosClick()
 {
     sales::verificaEntidadeContatos(m_contexto.codigo_cliente);
-    abreJanelaVazia(QStringLiteral("F_TelemarketingTelefoneEntidade"), QStringLiteral("Contatos"));
+    showModal(F_TelemarketingTelefoneEntidade);
 }
 
 void TF_TelemarketingAtendimento::lblEnderecosClick()
 {
-    abreJanelaVazia(QStringLiteral("F_TelemarketingDetalhesCliente"), QStringLiteral("Detalhes Cliente"));
+    customer::TF_TelemarketingDetalhesCliente janela(this);
+    showModal(&janela);
 }
 
-void TF_TelemarketingAtendimento::abreJanelaVazia(const QString &nome, const QString &titulo)
+void TF_TelemarketingAtendimento::B_MinimizarClick()
 {
-    auto janela = std::make_unique<TCF_Global_Form7>(this);
-    janela->setObjectName(nome);
-    janela->setWindowTitle(titulo);
-    showModal(janela.get());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->showMinimized();
 }
 
 } // namespace orvex::call

@@ -33,6 +33,10 @@ namespace orvex::sales {
 class TDMTelemarketing;
 }
 
+namespace orvex::customer {
+class TF_TelemarketingTelefoneEntidade;
+}
+
 namespace orvex::call {
 
 // The call screen ("Atendimento"), opened by the desk for a new order
@@ -77,13 +81,15 @@ public:
     void B_CortesClick();
     void lblContatosClick();
     void lblEnderecosClick();
+    // Minimizes every visible top-level window of the application.
+    void B_MinimizarClick();
 
     // Components.
     QTabWidget *PageControl1;
     QWidget *TabAtendimento, *TabPerfil, *TabResumo, *TabDistribuicaoRede;
     QTabWidget *PageControlResumo;
     QWidget *TabProdutos, *TabRemessa;
-    ActionButton *B_RegistrarOcorrencia, *B_Cortes, *B_UltimasCompras;
+    ActionButton *B_RegistrarOcorrencia, *B_Cortes, *B_UltimasCompras, *B_Minimizar;
     QLabel *PanelAtendimentoAndamento, *lblRelogio, *lblNomeCliente, *lblLogoAnaliseCredito;
     DBLabel *lblPedido, *lblCodigoCliente;
     DBLookupComboBox *DBLookupComboBoxSelecionaAgente, *DBLookupComboBox3, *DBLookupTabelaPreco, *DBLookupComboBox1,
@@ -97,6 +103,8 @@ public:
     QRadioButton *ckbEnderecoPrincipal, *ckbOutroEndereco;
     QPushButton *lblContatos, *lblEnderecos, *b_edita, *b_exclui;
     QLabel *PanelPrecoMinimo;
+    // The contacts window, created with the screen and freed with it.
+    customer::TF_TelemarketingTelefoneEntidade *F_TelemarketingTelefoneEntidade;
     QTimer *Timer1, *TimerConsulta;
     CheckBoxList listaDeComponentesFiltro;
 
@@ -113,7 +121,6 @@ private:
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
     bool FormCloseQuery();
-    void abreJanelaVazia(const QString &nome, const QString &titulo);
 
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;

@@ -54,7 +54,11 @@ void TF_TelemarketingAtendimento::criaComponentes()
     QWidget *area = clientArea();
     auto *principal = new QVBoxLayout(area);
 
-    // Tool bar: the clock, the buttons the toolbar rule orders, the order number at the right edge.
+    // Tool bar: the minimize button, the clock, the buttons the toolbar rule orders, the order number at the
+    // right edge.
+    B_Minimizar = new ActionButton(QStringLiteral("B_Minimizar"), QStringLiteral("Minimizar"),
+                                   QStringLiteral("Minimizar todas as janelas"), ToolBar1);
+    addToolButton(B_Minimizar);
     PanelAtendimentoAndamento = nomeado(new QLabel(QStringLiteral("Atendimento em Andamento"), ToolBar1),
                                         QStringLiteral("PanelAtendimentoAndamento"));
     lblRelogio = nomeado(new QLabel(QStringLiteral("00:00:00"), ToolBar1), QStringLiteral("lblRelogio"));
@@ -225,6 +229,7 @@ void TF_TelemarketingAtendimento::criaComponentes()
             [this](const QVariant &chave) { guarded([&] { m_carga->agenteEscolhido(chave); }); });
     B_UltimasCompras->OnClick = [this] { B_UltimasComprasClick(); };
     B_Cortes->OnClick = [this] { B_CortesClick(); };
+    B_Minimizar->OnClick = [this] { B_MinimizarClick(); };
     connect(lblContatos, &QPushButton::clicked, this, [this] { guarded([this] { lblContatosClick(); }); });
     connect(lblEnderecos, &QPushButton::clicked, this, [this] { guarded([this] { lblEnderecosClick(); }); });
 }

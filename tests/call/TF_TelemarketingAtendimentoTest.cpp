@@ -3,6 +3,7 @@
 #include "CallFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
+#include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "data/Query.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
@@ -42,7 +43,7 @@ protected:
         contexto.descNomeCliente = QStringLiteral("Bom Preco");
         contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
         setModalHandler([this](QDialog *w) {
-            janelas << w->objectName();
+            janelas << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" | ") + w->windowTitle();
             return int(QDialog::Rejected);
         });
     }
@@ -127,7 +128,8 @@ TEST_F(Atendimento, EditOfANetworkOrderWithAutomaticCuts)
     EXPECT_LT(barra->indexOf(tela->B_Cortes), barra->indexOf(tela->B_UltimasCompras));
     EXPECT_TRUE(tela->cxGrid1DBBandedTableView1->isBandVisible(tela->cxGrid1DBBandedTableView1->bandCount() - 1));
     tela->B_Cortes->click();
-    EXPECT_EQ(janelas, QStringList{QStringLiteral("F_TelemarketingListaCortesProdutos")});
+    EXPECT_EQ(janelas, QStringList{QStringLiteral(
+                           "orvex::order::TF_TelemarketingListaCortesProdutos | Lista de Cortes de Produtos")});
     EXPECT_TRUE(dialogs.empty());
 }
 
@@ -201,8 +203,29 @@ TEST_F(Atendimento, EmptyWindowsOfTheButtonsAndLabels)
     abre();
     tela->lblContatos->click();
     tela->lblEnderecos->click();
-    EXPECT_EQ(janelas, (QStringList{QStringLiteral("F_TelemarketingTelefoneEntidade"),
-                                    QStringLiteral("F_TelemarketingDetalhesCliente")}));
+    tela->lblContatos->click();
+    EXPECT_EQ(janelas, (QStringList{QStringLiteral("orvex::customer::TF_TelemarketingTelefoneEntidade | Contatos"),
+                                    QStringLiteral("orvex::customer::TF_TelemarketingDetalhesCliente | Detalhes Cliente"),
+                                    QStringLiteral("orvex::customer::TF_TelemarketingTelefoneEntidade | Contatos")}));
+    EXPECT_TRUE(dialogs.empty());
+    // The contacts window is the screen's own, created with it.
+    EXPECT_EQ(tela->F_TelemarketingTelefoneEntidade->parent(), tela.get());
+    EXPECT_EQ(tela->findChildren<customer::TF_TelemarketingTelefoneEntidade *>().size(), 1);
+}
+
+TEST_F(Atendimento, TheMinimizeButtonMinimizesTheVisibleWindowsOfTheApplication)
+{
+    abre();
+    QWidget outra;
+    outra.show();
+    QWidget escondida;
+    ASSERT_FALSE(tela->isMinimized());
+    tela->B_Minimizar->click();
+    EXPECT_TRUE(tela->isMinimized());
+    EXPECT_TRUE(outra.isMinimized());
+    EXPECT_FALSE(escondida.isVisible());
+    EXPECT_FALSE(escondida.isMinimized());
+    EXPECT_TRUE(dialogs.empty());
 }
 
 } // namespace

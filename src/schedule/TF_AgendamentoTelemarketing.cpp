@@ -1,6 +1,7 @@
 #include "TF_AgendamentoTelemarketing.h"
 
-#include "ControlesAgenda.h"
+#include "framework/DBComboBox.h"
+#include "framework/DBTimeEdit.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "db/Database.h"

@@ -10,14 +10,13 @@ class ActionButton;
 class DBEdit;
 class DBDateEdit;
 class DBLabel;
+class DBComboBox;
 class DBMemo;
+class DBTimeEdit;
 class TmvPesquisa;
 } // namespace orvex
 
 namespace orvex::schedule {
-
-class DBComboBox;
-class DBTimeEdit;
 
 // "Agendamento": one call schedule of a client, new or existing. The rules
 // (defaults, lists, proposal, checks, the save on closing) are those of

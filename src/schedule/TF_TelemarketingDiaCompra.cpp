@@ -1,6 +1,6 @@
 #include "TF_TelemarketingDiaCompra.h"
 
-#include "ControlesAgenda.h"
+#include "framework/DBTimeEdit.h"
 #include "data/DataSet.h"
 #include "db/Database.h"
 #include "framework/ActionButton.h"

@@ -8,11 +8,10 @@
 namespace orvex {
 class ActionButton;
 class DBCheckBox;
+class DBTimeEdit;
 } // namespace orvex
 
 namespace orvex::schedule {
-
-class DBTimeEdit;
 
 // "Dia de Compra do Cliente": the client's buying days and their times.
 class TF_TelemarketingDiaCompra : public TCF_Single_Form7 {

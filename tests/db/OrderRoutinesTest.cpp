@@ -96,19 +96,7 @@ SELECT setval('orvex_ven.sq_pedido', 100000), setval('orvex_ven.sq_item_pedido',
         q.exec();
     }
     // Rows of a query through the module's connection, columns joined by "/".
-    QStringList linhas(const QString &sql)
-    {
-        data::Query q(conn, sql);
-        q.exec();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cols;
-            for (int col = 0; col < q.columnCount(); ++col)
-                cols << q.value(r, col).toString();
-            out << cols.join(u'/');
-        }
-        return out;
-    }
+    QStringList linhas(const QString &sql) { return rows(conn, sql); }
     // The text of the ORVEX-2000n error the statement raises ("" when none).
     QString erro(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> valores = {})
     {

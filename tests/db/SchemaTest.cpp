@@ -57,19 +57,7 @@ TEST(SchemaTest, EveryQualifiedNameInTheSourcesExists)
 
 class SessionPrivateTablesTest : public test::ConnectedTest {
 protected:
-    static QStringList rows(data::Connection &c, const QString &sql)
-    {
-        data::Query q(c, sql);
-        q.exec();
-        QStringList out;
-        for (int r = 0; r < q.rowCount(); ++r) {
-            QStringList cols;
-            for (int col = 0; col < q.columnCount(); ++col)
-                cols << q.value(r, col).toString();
-            out << cols.join(u'/');
-        }
-        return out;
-    }
+    static QStringList rows(data::Connection &c, const QString &sql) { return test::rows(c, sql); }
 };
 
 TEST_F(SessionPrivateTablesTest, EachSessionSeesOnlyItsOwnRows)

@@ -17,16 +17,7 @@ namespace {
 
 QStringList rows(data::Connection &c, const QString &sql)
 {
-    data::Query q(c, sql);
-    q.exec();
-    QStringList out;
-    for (int r = 0; r < q.rowCount(); ++r) {
-        QStringList cols;
-        for (int col = 0; col < q.columnCount(); ++col)
-            cols << q.value(r, col).toString();
-        out << cols.join(u'|');
-    }
-    return out;
+    return test::rows(c, sql, u'|');
 }
 
 // The SQLSTATE a statement fails with; empty when it succeeds.

@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "data/Query.h"
+
 #include <QCoreApplication>
 #include <atomic>
 #include <libpq-fe.h>
@@ -162,6 +164,20 @@ QString TestDatabase::rolePassword()
 {
     const QByteArray pw = qgetenv("ORVEX_ROLE_PASSWORD");
     return QString::fromUtf8(pw);
+}
+
+QStringList rows(data::Connection &connection, const QString &sql, QChar separator)
+{
+    data::Query q(connection, sql);
+    q.exec();
+    QStringList out;
+    for (int r = 0; r < q.rowCount(); ++r) {
+        QStringList cols;
+        for (int col = 0; col < q.columnCount(); ++col)
+            cols << q.value(r, col).toString();
+        out << cols.join(separator);
+    }
+    return out;
 }
 
 } // namespace orvex::test

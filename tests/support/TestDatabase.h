@@ -3,9 +3,14 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+namespace orvex::data {
+class Connection;
+}
 
 namespace orvex::test {
 
@@ -66,5 +71,9 @@ class DatabaseTest : public ::testing::Test {
 protected:
     TestDatabase db;
 };
+
+// Rows of a query run through a module connection, each row's columns as
+// text joined by `separator`.
+QStringList rows(data::Connection &connection, const QString &sql, QChar separator = u'/');
 
 } // namespace orvex::test

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QDate>
 #include <QTimeEdit>
 
@@ -9,10 +8,8 @@ class DataSet;
 }
 
 namespace orvex {
-class FieldLink;
-}
 
-namespace orvex::schedule {
+class FieldLink;
 
 // A time edit in hours and minutes bound to a date-time field: it changes
 // the time of day and keeps the date the field holds (a field without a
@@ -35,23 +32,4 @@ private:
     bool m_loading = false;
 };
 
-// An editable combo box bound to a text field: the list offers values, the
-// text (typed or chosen) is what is written.
-class DBComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    explicit DBComboBox(QWidget *parent = nullptr);
-    void setDataSource(data::DataSet *dataSet, const QString &fieldName);
-    // Replaces the offered values, keeping the field's text shown.
-    void setItems(const QStringList &items);
-    void updateRecord();
-
-private:
-    void showValue();
-    void userChanged();
-    FieldLink *m_link;
-    bool m_modified = false;
-    bool m_loading = false;
-};
-
-} // namespace orvex::schedule
+} // namespace orvex

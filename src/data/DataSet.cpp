@@ -1434,15 +1434,17 @@ void DataSet::setSortOrder(const QList<QPair<QString, Qt::SortOrder>> &order)
 
 void DataSet::restoreCurrent(const Bookmark &mark, bool scrolled)
 {
-    notifyReset();
     int position = d->count() > 0 ? 0 : -1;
     if (mark.valid)
         for (int v = 0; v < d->count(); ++v)
             if (d->rows[size_t(rowOfVisible(v))].id == mark.id)
                 position = v;
+    // The cursor is valid for the new visible rows before anyone hears of
+    // them: observers of the reset read the current row.
     d->current = position;
     d->bof = position <= 0;
     d->eof = d->count() == 0;
+    notifyReset();
     if (signalsAllowed())
         Q_EMIT currentChanged(position);
     if (scrolled)

@@ -618,4 +618,28 @@ TEST_F(DataSetTest, DatasetWithoutUpdateTableChangesOnlyTheCache)
     EXPECT_DOUBLE_EQ(memory.sum(QStringLiteral("CODIGO")), 5);
 }
 
+TEST_F(DataSetTest, ObserversOfAFilterResetReadTheNewCurrentRow)
+{
+    DataSet memory(*connection);
+    memory.addField(QStringLiteral("CODIGO"), QMetaType::fromType<double>());
+    memory.createDataSet();
+    for (int i = 1; i <= 3; ++i) {
+        memory.append();
+        memory.field(QStringLiteral("CODIGO")).setValue(i);
+        memory.post();
+    }
+    // On the last row, a filter leaves one row: a control that shows the
+    // current value on the reset must see that row, not the old position.
+    QList<int> posicoes;
+    QObject::connect(&memory, &DataSet::rowsReset, [&] {
+        posicoes << memory.recNo();
+        if (memory.recNo() >= 0 && memory.recNo() < memory.recordCount())
+            EXPECT_DOUBLE_EQ(memory.field(QStringLiteral("CODIGO")).asDouble(), 1);
+    });
+    memory.setFilter(QStringLiteral("CODIGO = 1"));
+    memory.setFiltered(true);
+    memory.setFiltered(false);
+    EXPECT_EQ(posicoes, (QList<int>{0, 0}));
+}
+
 } // namespace orvex::test

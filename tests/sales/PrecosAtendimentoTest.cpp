@@ -283,4 +283,88 @@ TEST_F(PrecosAtendimentoTest, QuantityExitsKeepTheMixInStep)
     EXPECT_EQ(precos->edtQuantidadePrevistaExit(5), std::nullopt);
 }
 
+// Client 500's own tables: 10 (released, conditions 1 and 2 through the
+// client's situation) and 11 (blocked). A campaign for table 10.
+class LookupsPrecoTest : public PrecosAtendimentoTest {
+protected:
+    void SetUp() override
+    {
+        PrecosAtendimentoTest::SetUp();
+        db.exec(QStringLiteral(R"SQL(
+INSERT INTO orvex_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa, tipo_preco,
+  variacao_unidade_vendida) VALUES (11, 11, 'Tabela Onze', 1, 'UN', 0);
+INSERT INTO orvex_ven.ocorrencia_tabela_preco (sequencial_tabela_preco, data, situacao) VALUES (11, '2024-05-01', 'B');
+INSERT INTO orvex_fin.cliente_tabela_preco (codigo_cliente, sequencial_tabela_preco) VALUES (500, 10), (500, 11);
+)SQL"));
+        carga->setQueryState(QStringLiteral("Insert"), 0);
+        dm->ConsultaTabelaPreco(500, 7, 0, 1, 0);
+        precos->carregaListaPrecos = [this] {
+            ++cargas;
+            data::DataSet &l = dm->CDS_ConsultaPrecos;
+            l.setParam(QStringLiteral("SEQUENCIAL_TABELA_PRECO"), precos->tabela);
+            l.setParam(QStringLiteral("SEQUENCIAL_CONDICAO_PAGAMENTO"), precos->condicao);
+            l.setParam(QStringLiteral("ID_CAMPANHA_FIFO"), precos->campanha);
+        };
+        precos->mostraCampanhas = [this](const sales::PainelCampanha &p) { painel = p; };
+        precos->voltaTabela = [this](const QVariant &t) { voltou << t; };
+    }
+    int cargas = 0;
+    sales::PainelCampanha painel;
+    QVariantList voltou;
+};
+
+TEST_F(LookupsPrecoTest, ClosingOnTheSameTableReloadsNothing)
+{
+    auto r = precos->DBLookupTabelaPrecoCloseUp(10.0);
+    EXPECT_EQ(cargas, 1);
+    EXPECT_EQ(r.tabela, QVariant(10.0));
+    EXPECT_FALSE(r.condicao.isNull());
+    EXPECT_TRUE(r.condicaoHabilitada);
+    EXPECT_EQ(carga->ultimaTabelaSelecionada, 10);
+    r = precos->DBLookupTabelaPrecoCloseUp(10.0);
+    EXPECT_FALSE(r.recarregou);
+    EXPECT_EQ(precos->DBLookupTabelaPrecoExit(10.0).tabela, QVariant(10.0));
+    EXPECT_FALSE(precos->DBLookupComboBox1CloseUp(r.condicao));
+    EXPECT_FALSE(precos->DBLkC_CampanhaFIFOCloseUp(precos->campanha));
+    EXPECT_EQ(cargas, 1);
+    // Another condition or campaign does reload.
+    EXPECT_TRUE(precos->DBLookupComboBox1CloseUp(2.0));
+    EXPECT_TRUE(precos->DBLkC_CampanhaFIFOCloseUp(5.0));
+    EXPECT_EQ(cargas, 3);
+}
+
+TEST_F(LookupsPrecoTest, ABlockedTableGivesWayToThePreviousOne)
+{
+    precos->DBLookupTabelaPrecoCloseUp(10.0);
+    for (const bool saida : {false, true}) {
+        const auto r = saida ? precos->DBLookupTabelaPrecoExit(11.0) : precos->DBLookupTabelaPrecoCloseUp(11.0);
+        EXPECT_EQ(dialogs.takeTexts(),
+                  QStringList{QStringLiteral("Não é possível realizar esta operação com uma Tabela Bloqueada! "
+                                             "Tabela de Preço (11-Tabela Onze).")});
+        EXPECT_EQ(r.tabela, QVariant(10.0));
+        EXPECT_EQ(carga->ultimaTabelaSelecionada, 10);
+    }
+    EXPECT_EQ(voltou, (QVariantList{10.0, 10.0}));
+    EXPECT_EQ(cargas, 1);
+}
+
+TEST_F(LookupsPrecoTest, CampaignPanelNeedsTwoRows)
+{
+    precos->tabela = 10.0;
+    EXPECT_FALSE(precos->carregaCampanhasFIFO().visivel); // only "Nenhuma"
+    EXPECT_FALSE(painel.visivel);
+    db.exec(QStringLiteral(R"SQL(
+INSERT INTO orvex_ven.campanha_fifo (id_campanha_fifo, descricao, codigo_empresa, id_faixa_fifo, data_vigencia_inicial,
+  data_vigencia_final) VALUES (5, 'Queima', 1, NULL, '2024-05-01', '2024-05-31');
+INSERT INTO orvex_ven.campanha_fifo_representante VALUES (5, 7);
+INSERT INTO orvex_ven.campanha_fifo_tabela_preco VALUES (5, 10);
+)SQL"));
+    const auto p = precos->carregaCampanhasFIFO();
+    EXPECT_TRUE(p.visivel);
+    EXPECT_TRUE(p.habilitado);
+    EXPECT_EQ(p.campanha.toDouble(), 5); // same band as "Nenhuma" (0), and dated rows come first
+    carga->setQueryState(QStringLiteral("Edit"), 900);
+    EXPECT_FALSE(precos->carregaCampanhasFIFO().habilitado);
+}
+
 } // namespace

@@ -10,8 +10,9 @@
 --     (tipo_unidade_medida other than 'P') and the product is kept in
 --     kilograms (codigo_unidade_medida 'KG'): such a product is priced per
 --     kilogram. Rounded to the cent with ties to even (0.125 -> 0.12,
---     0.135 -> 0.14), as the screen's arredondaValor does; PostgreSQL's own
---     round() would send halves away from zero. A null quantity or price
+--     0.135 -> 0.14) by orvex.arredonda_valor, as the screen's item total
+--     does (sales/Numeros.h valorTotalItem); PostgreSQL's own round() would
+--     send halves away from zero. A null quantity or price
 --     counts as 0.
 --     The discount kind and value of the item (TIPO_ACRESCIMO_DESCONTO
 --     'AP', 'AV', 'DP', 'DV' and ACRESCIMO_DESCONTO) do not enter the total:
@@ -28,14 +29,9 @@ CREATE OR REPLACE FUNCTION orvex_ven.valor_total_item(p_quantidade numeric, p_va
                                                       p_peso_liquido numeric)
 RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$
-  SELECT round(sign(c.centavos) *
-         (CASE WHEN abs(c.centavos) - floor(abs(c.centavos)) > 0.5 THEN floor(abs(c.centavos)) + 1
-               WHEN abs(c.centavos) - floor(abs(c.centavos)) < 0.5 THEN floor(abs(c.centavos))
-               ELSE floor(abs(c.centavos)) + mod(floor(abs(c.centavos)), 2) END) / 100, 2)
-    FROM (SELECT COALESCE(p_quantidade, 0) * COALESCE(p_valor_unitario, 0)
-                 * CASE WHEN p_tipo_unidade_medida IS DISTINCT FROM 'P' AND p_codigo_unidade_medida = 'KG'
-                        THEN COALESCE(p_peso_liquido, 0) ELSE 1 END
-                 * 100 AS centavos) c
+  SELECT orvex.arredonda_valor(COALESCE(p_quantidade, 0) * COALESCE(p_valor_unitario, 0)
+           * CASE WHEN p_tipo_unidade_medida IS DISTINCT FROM 'P' AND p_codigo_unidade_medida = 'KG'
+                  THEN COALESCE(p_peso_liquido, 0) ELSE 1 END, 2)
 $$;
 
 CREATE OR REPLACE FUNCTION orvex_ven.valor_total_item(p_sequencial_item_pedido numeric)

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSetError.h"
+#include "Decimal.h"
 #include "DisplayFormat.h"
 #include "FilterExpression.h"
 #include "Provider.h"
@@ -1460,15 +1461,17 @@ QList<QPair<QString, Qt::SortOrder>> DataSet::sortOrder() const
 
 double DataSet::sum(const QString &fieldName) const
 {
+    // Accumulated as exact decimals: 2.915 + 1.207 + 1.863 is 5.985 (shown
+    // "5,99"), where adding the doubles gives 5.98499… ("5,98").
     const int f = field(fieldName).index();
-    double total = 0;
+    Decimal total;
     QByteArray scratch;
     for (int v = 0; v < recordCount(); ++v) {
         const Cell c = rowCell(rowOfVisible(v), f, scratch);
         if (c.kind == Cell::Number || c.kind == Cell::Bool)
-            total += c.number;
+            total += Decimal::fromDouble(c.number);
     }
-    return total;
+    return total.toDouble();
 }
 
 int DataSet::count() const

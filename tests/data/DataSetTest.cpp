@@ -2,6 +2,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetError.h"
 #include "data/DatabaseError.h"
+#include "data/DisplayFormat.h"
 #include "data/Query.h"
 
 #include <QSignalSpy>
@@ -640,6 +641,25 @@ TEST_F(DataSetTest, ObserversOfAFilterResetReadTheNewCurrentRow)
     memory.setFiltered(true);
     memory.setFiltered(false);
     EXPECT_EQ(posicoes, (QList<int>{0, 0}));
+
+TEST_F(DataSetTest, FooterSumsAddTheDecimalsShown)
+{
+    DataSet memory(*connection);
+    memory.addField(QStringLiteral("PRECO"), QMetaType::fromType<double>());
+    memory.createDataSet();
+    for (double preco : {2.915, 1.207, 1.863}) {
+        memory.append();
+        memory.field(QStringLiteral("PRECO")).setValue(preco);
+        memory.post();
+    }
+    EXPECT_EQ(memory.sum(QStringLiteral("PRECO")), 5.985);
+    EXPECT_EQ(DisplayFormat::formatNumber(memory.sum(QStringLiteral("PRECO")), QStringLiteral(",0.00")),
+              QStringLiteral("5,99"));
+    EXPECT_EQ(memory.average(QStringLiteral("PRECO")), 5.985 / 3);
+    double dobrada = 0;
+    for (double preco : {2.915, 1.207, 1.863})
+        dobrada += preco;
+    EXPECT_EQ(DisplayFormat::formatNumber(dobrada, QStringLiteral(",0.00")), QStringLiteral("5,98")); // what doubles give
 }
 
 } // namespace orvex::test

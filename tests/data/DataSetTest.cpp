@@ -641,6 +641,7 @@ TEST_F(DataSetTest, ObserversOfAFilterResetReadTheNewCurrentRow)
     memory.setFiltered(true);
     memory.setFiltered(false);
     EXPECT_EQ(posicoes, (QList<int>{0, 0}));
+}
 
 TEST_F(DataSetTest, FooterSumsAddTheDecimalsShown)
 {

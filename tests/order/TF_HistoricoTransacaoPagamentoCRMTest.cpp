@@ -31,7 +31,7 @@ INSERT INTO orvex_ven.historico_transacao_cartao (id_historico_transacao_cartao,
 )SQL"));
     }
 
-    // Rows of the window's grid as "OPERACAO|STATUS|MOTIVO", by the transaction's date.
+    // Rows of the window's grid as "OPERACAO|STATUS|MOTIVO", sorted (the query has no order).
     static QStringList linhas(const data::DataSet &ds)
     {
         QStringList r;
@@ -54,8 +54,8 @@ TEST_F(TF_HistoricoTransacaoPagamentoCRMTest, ListsTheOrdersTransactionsDecoded)
     data::DataSet &ds = janela.Q_HistoricoTransacaoPagamento();
     // Statuses 0 and 8 read "Chargeback"; an unknown operation letter and an
     // unknown reason read empty.
-    EXPECT_EQ(linhas(ds), (QStringList{QStringLiteral("|Chargeback|"), QStringLiteral("Cancelamento|Chargeback|Nao autorizada"),
-                                       QStringLiteral("Pré-Autorização Crédito|Pago|")}));
+    EXPECT_EQ(linhas(ds), (QStringList{QStringLiteral("Cancelamento|Chargeback|Nao autorizada"),
+                                       QStringLiteral("Pré-Autorização Crédito|Pago|"), QStringLiteral("|Chargeback|")}));
 
     auto *grade = janela.findChild<DBGrid *>(QStringLiteral("cxGrid1DBTableView1"));
     ASSERT_NE(grade, nullptr);

@@ -92,8 +92,9 @@ TEST_F(CabecalhoPedidoTest, ANewHeaderTakesItsDefaultsAndIsStoredByItsFirstSave)
         {"USUARIO_DIGITACAO", QStringLiteral("TESTE")}, {"USUARIO_CRIACAO", QStringLiteral("TESTE")},
         {"DATA_CHEGADA", hoje}, {"DATA_EMISSAO", hoje}, {"SEQUENCIAL_TABELA_PRECO", 10.0},
         {"SEQUENCIAL_CONDICAO_PAGAMENTO", 1.0}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 1.0},
-        {"DESCRICAO_CATEGORIA", QStringLiteral("Venda")}, {"PED_DESCRICAO_CATEGORIA", QStringLiteral("Venda")},
-        {"PED_DESCRICAO_TABELA_PRECO", QStringLiteral("Tabela Dez")},
+        // The texts the category, table and condition lookups show.
+        {"DESCRICAO_CATEGORIA", QStringLiteral("1 - Venda")}, {"PED_DESCRICAO_CATEGORIA", QStringLiteral("1 - Venda")},
+        {"PED_DESCRICAO_TABELA_PRECO", QStringLiteral("10-Tabela Dez")},
         {"PED_DESCRICAO_COND_PGTO", QStringLiteral("001 - A vista")},
     };
     for (const auto &[nome, valor] : esperados) {
@@ -152,6 +153,11 @@ struct CasoGravacao {
     bool grava;
     std::function<void(CabecalhoPedidoGravacaoTest &, double)> verifica;
 };
+
+void PrintTo(const CasoGravacao &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 class CabecalhoPedidoGravacaoTest : public CabecalhoPedidoTest, public ::testing::WithParamInterface<CasoGravacao> {
 public:

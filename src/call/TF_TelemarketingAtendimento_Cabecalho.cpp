@@ -56,6 +56,8 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     regras.atualizaControles = [this] { aplicaControlesCabecalho(); };
     m_carga->legendasLimiteCredito = [this] { m_cabecalhoPedido->exibeLimiteCredito(); };
 
+    DBLookupLocalEntrega->setDataSource(&dm.CDS_Pedido, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
+
     // Freight, inside the summary's freight panel.
     auto *frete = new QHBoxLayout(PanelFrete);
     dblkModalidadeFrete = nomeado(new DBLookupComboBox(PanelFrete), QStringLiteral("dblkModalidadeFrete"));
@@ -125,7 +127,7 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     connect(chkCobrarFrete, &QCheckBox::clicked, this,
             [this] { guarded([this] { m_cabecalhoPedido->chkCobrarFreteClick(); }); });
     connect(DBLookupComboBox5, &DBLookupComboBox::keyChosen, this,
-            [this](const QVariant &chave) { guarded([&] { m_cabecalhoPedido->DBLookupComboBox5CloseUp(chave); }); });
+            [this](const QVariant &chave) { guarded([&] { m_cabecalhoPedido->especieEscolhida(chave); }); });
     connect(DBLookupComboBox3, &DBLookupComboBox::keyChosen, this, [this](const QVariant &chave) {
         guarded([&] { m_cabecalhoPedido->DBLookupComboBox3CloseUp(chave, DBLookupComboBox3->currentText()); });
     });
@@ -150,7 +152,7 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     });
     // Leaving the category box runs its close-up when the key changed.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *) {
-        if (antes == DBLookupComboBox3 && m_cabecalhoPedido)
+        if (antes == DBLookupComboBox3 && m_cabecalhoPedido && m_dm)
             m_cabecalhoPedido->DBLookupComboBox3Exit(DBLookupComboBox3->keyValue(), DBLookupComboBox3->currentText());
     });
     aplicaControlesCabecalho();
@@ -175,7 +177,7 @@ void TF_TelemarketingAtendimento::aplicaControlesCabecalho()
     // The limits of the side in use; the other side of the summary reads "0,00".
     PanelLimiteCredito->setTitle(c.limiteCredito.legenda);
     PanelSituacaoCliente->setTitle(QStringLiteral("Situação do Cliente "));
-    data::DataSet *financeiro = c.limiteCredito.rede ? &dm.CDS_FinanceiroRede : &dm.CDS_Financeiro;
+    data::DataSet *financeiro = &sales::financeiroExibido(dm, c.limiteCredito);
     for (const char *campo : CamposLimite)
         findChild<DBLabel *>(QStringLiteral("lblLimite_") + QString::fromLatin1(campo))
             ->setDataSource(financeiro, QString::fromLatin1(campo));

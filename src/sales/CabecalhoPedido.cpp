@@ -138,6 +138,11 @@ LimiteCreditoExibido limiteCreditoExibido(const QString &cgcMatriz, int ignorarL
     return l;
 }
 
+data::DataSet &financeiroExibido(TDMTelemarketing &dm, const LimiteCreditoExibido &limite)
+{
+    return limite.rede ? dm.CDS_FinanceiroRede : dm.CDS_Financeiro;
+}
+
 CabecalhoPedido::CabecalhoPedido(TDMTelemarketing &dm, CargaAtendimento &carga, ContextoAtendimento &contexto)
     : m_dm(dm)
     , m_carga(carga)
@@ -473,6 +478,17 @@ void CabecalhoPedido::DBLookupComboBox5CloseUp(const QVariant &chave)
 {
     selecionaEspecie(chave);
     exibeSituacaoPagamento();
+}
+
+void CabecalhoPedido::especieEscolhida(const QVariant &chave)
+{
+    // Without this a kind the agent picks would be lost: the save fills
+    // only an empty kind.
+    if (!chave.isNull() && m_dm.CDS_Pedido.isActive()) {
+        garanteEdicao();
+        m_dm.CDS_Pedido.field(QStringLiteral("ID_ESPECIE_COBRANCA")).setValue(chave.toDouble());
+    }
+    DBLookupComboBox5CloseUp(chave);
 }
 
 void CabecalhoPedido::exibeSituacaoPagamento()

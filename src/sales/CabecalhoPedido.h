@@ -15,8 +15,8 @@ class DataSet;
 namespace orvex::sales {
 
 class CargaAtendimento;
-struct ContextoAtendimento;
 class TDMTelemarketing;
+struct ContextoAtendimento;
 
 // Which credit figures a call shows: the network's, for a branch of a
 // network that does not ignore its head office's limit, else the client's.
@@ -32,6 +32,8 @@ struct LimiteCreditoExibido {
 // The decision of exibeLimiteCredito, for any panel that shows the limits:
 // `cgcMatriz` is the client's head-office CNPJ (empty: none).
 LimiteCreditoExibido limiteCreditoExibido(const QString &cgcMatriz, int ignorarLimiteCreditoMatriz);
+// The limit dataset the profile panel reads for that decision.
+data::DataSet &financeiroExibido(TDMTelemarketing &dm, const LimiteCreditoExibido &limite);
 
 // What the header controls of the call screen show; the form applies it
 // whenever the rule object says it changed (atualizaControles).
@@ -97,6 +99,9 @@ public:
     void DBLookupComboBox3Exit(const QVariant &chave, const QString &texto);
     // "Espécie Cobrança" closed on `chave`.
     void DBLookupComboBox5CloseUp(const QVariant &chave);
+    // The agent chose `chave` in "Espécie Cobrança": the header takes it,
+    // then the close-up runs.
+    void especieEscolhida(const QVariant &chave);
     void exibeSituacaoPagamento();
 
     // "Outro" / "Endereço Principal" ticked or unticked.

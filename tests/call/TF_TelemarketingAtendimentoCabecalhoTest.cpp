@@ -33,8 +33,8 @@ protected:
         dm.reset();
         db.exec(QStringLiteral(
             "INSERT INTO orvex_fis.modalidade_frete_nfe VALUES (0, 'Emitente'), (1, 'Destinatario'), (3, 'Remetente');"
-            "INSERT INTO orvex_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (7, 2);"
-            "UPDATE orvex_ven.parametros SET utiliza_frete_pedido = 1"));
+            "INSERT INTO orvex_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (7, 1), (7, 2);"
+            "UPDATE orvex_ven.parametros SET utiliza_frete_pedido = 1, busca_especie_cobranca_venda = 0"));
         contexto.codigo_cliente = 500;
         contexto.codigoRepresentante = 7;
         contexto.cgc = QStringLiteral("11111111000111");
@@ -118,9 +118,12 @@ TEST_F(AtendimentoCabecalho, TheNewHeaderAndItsPanelsReachTheScreen)
 TEST_F(AtendimentoCabecalho, TheCardLineAndItsHistory)
 {
     tela->PageControl1->setCurrentWidget(tela->TabResumo);
-    // The company's default kind (cash): no card line.
+    // The agent's first kind (boleto) is selected: no card line.
+    EXPECT_TRUE(tela->DBLookupComboBox5->isEnabled());
+    EXPECT_EQ(tela->DBLookupComboBox5->keyValue().toDouble(), 1);
     EXPECT_FALSE(tela->lblSituacaoPagamento->isVisibleTo(tela.get()));
     escolhe(tela->DBLookupComboBox5, 2);
+    EXPECT_EQ(tela->dataModule()->CDS_Pedido.field(QStringLiteral("ID_ESPECIE_COBRANCA")).asDouble(), 2);
     EXPECT_TRUE(tela->lblSituacaoPagamento->isVisibleTo(tela.get()));
     EXPECT_EQ(tela->lblSituacaoPagamento->text(), sales::CabecalhoPedido::AguardandoLink);
     EXPECT_EQ(tela->btnSituacaoPagamento->toolTip(), u"Consultar Histórico das Transações de Pagamento");

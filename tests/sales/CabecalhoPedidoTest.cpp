@@ -628,6 +628,7 @@ TEST_F(CabecalhoPedidoTest, TheNetworkLimitsShowForABranchThatDoesNotIgnoreItsHe
         EXPECT_EQ(l.rede, c.rede) << c.matriz << c.ignorar;
         EXPECT_EQ(l.distribuicaoRedeHabilitada, c.rede);
         EXPECT_EQ(l.legenda, c.rede ? u"Limite Crédito - Rede" : u"Limite Crédito - Cliente");
+        EXPECT_EQ(&sales::financeiroExibido(*dm, l), c.rede ? &dm->CDS_FinanceiroRede : &dm->CDS_Financeiro);
     }
 
     // The call reads the client's flag.

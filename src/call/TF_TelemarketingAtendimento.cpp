@@ -10,6 +10,7 @@
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "order/TF_TelemarketingListaCortesProdutos.h"
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
+#include "sales/CabecalhoPedido.h"
 #include "sales/TDMTelemarketing.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     m_carga->IgnorarLimiteCreditoMatriz = 0;
     F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
+    criaCabecalhoPedido();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},

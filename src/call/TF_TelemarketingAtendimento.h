@@ -24,12 +24,15 @@ class QTimer;
 namespace orvex {
 class ActionButton;
 class DBBandedGrid;
+class DBCheckBox;
+class DBEdit;
 class DBGrid;
 class DBLabel;
 class DBLookupComboBox;
 }
 
 namespace orvex::sales {
+class CabecalhoPedido;
 class TDMTelemarketing;
 }
 
@@ -84,6 +87,18 @@ public:
     // Minimizes every visible top-level window of the application.
     void B_MinimizarClick();
 
+    // The order header rules (TF_TelemarketingAtendimento_Cabecalho.cpp).
+    void CDS_PedidoAfterInsert(data::DataSet &pedido) override;
+    void CDS_PedidoBeforePost(data::DataSet &pedido) override;
+    sales::CabecalhoPedido *cabecalhoPedido() const { return m_cabecalhoPedido.get(); }
+    void btnSituacaoPagamentoClick();
+    DBLookupComboBox *dblkModalidadeFrete;
+    DBCheckBox *chkCobrarFrete;
+    DBEdit *edtValorFrete;
+    QLabel *lblValorFrete, *lblSituacaoPagamento, *lblUltimoBloqueio;
+    QPushButton *btnSituacaoPagamento;
+    QGroupBox *PanelLimiteCredito, *PanelSituacaoCliente;
+
     // Components.
     QTabWidget *PageControl1;
     QWidget *TabAtendimento, *TabPerfil, *TabResumo, *TabDistribuicaoRede;
@@ -120,12 +135,16 @@ private:
     void aplicaCabecalho();
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
+    void criaCabecalhoPedido();
+    void aplicaControlesCabecalho();
+    void aplicaEntrega();
     bool FormCloseQuery();
 
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
     std::unique_ptr<sales::CargaAtendimento> m_carga;
     sales::RelogioAtendimento m_relogio;
+    std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     bool m_mostrado = false;
 };
 

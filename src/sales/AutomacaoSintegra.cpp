@@ -123,7 +123,7 @@ const char *const ScriptPassos = R"JS((function (passos) {
     else HTMLFormElement.prototype.submit.call(a);
   }
   return "ok";
-})()JS";
+})())JS";
 
 const char *const ScriptLeitura = R"JS((function (limite) {
   var fontes = document.getElementsByTagName("font"), textos = [];
@@ -131,7 +131,7 @@ const char *const ScriptLeitura = R"JS((function (limite) {
   var html = document.body ? document.body.innerHTML : "";
   if (html.length > limite) html = html.substring(0, limite);
   return {fontes: textos, html: html};
-})()JS";
+})())JS";
 
 // Drawn from the picture already shown, so the code the agent reads is the
 // one the page session expects (fetching the address again could draw a
@@ -150,7 +150,7 @@ const char *const ScriptImagem = R"JS((function (n, lado, tamanho) {
   } catch (e) {
     return "";
   }
-})()JS";
+})())JS";
 
 const char *const ScriptRetornoRJ = R"JS((function () {
   var f = document.forms["f_result"];

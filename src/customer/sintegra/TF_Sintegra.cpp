@@ -31,8 +31,10 @@ public:
     using QWebEnginePage::QWebEnginePage;
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
+        if (!isMainFrame && url.scheme() == QLatin1String("about"))
+            return true;
         return sales::enderecoSintegraValido(url.toString());
     }
 

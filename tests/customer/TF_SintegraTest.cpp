@@ -143,6 +143,30 @@ TEST_F(TF_SintegraTest, RioSendsTheResultFormBack)
     EXPECT_EQ(recebidos.value(QStringLiteral("/RJ/retorno")).value(QStringLiteral("ac")), QStringLiteral("retorno"));
 }
 
+// The steps reach pages of every shape the table names: forms by position
+// and by name, a button in another form than the field (PB), a form sent
+// with submit() (ES, MA), a field clicked while still empty (GO).
+TEST_F(TF_SintegraTest, StepsReachEveryKindOfPage)
+{
+    struct Caso {
+        const char *uf;
+        const char *campo;
+    };
+    for (const Caso &c : {Caso{"AC", "IE"}, Caso{"AM", "cca"}, Caso{"ES", "txt_ie"}, Caso{"GO", "txtCCE"},
+                          Caso{"MA", "ie"}, Caso{"PB", "IE"}, Caso{"SE", "cdPessoaContribuinte"}}) {
+        const QString uf = QString::fromLatin1(c.uf);
+        SCOPED_TRACE(c.uf);
+        estado(uf, paginas.endereco(uf));
+        conduz();
+        EXPECT_EQ(consulta(uf, QStringLiteral("00.123/45-6")).codigo, 0);
+        const auto campos = paginas.recebidos().value(QStringLiteral("/%1/resultado").arg(uf));
+        EXPECT_EQ(campos.value(QString::fromLatin1(c.campo)), QStringLiteral("00.123/45-6"));
+        if (uf == QLatin1String("GO")) {
+            EXPECT_EQ(campos.value(QStringLiteral("txtCCE_clicadoVazio")), QStringLiteral("1"));
+        }
+    }
+}
+
 // A page that fails to load, a page without the registration's element and
 // a state whose page is only loaded end the check with -1 instead of a
 // window left waiting.

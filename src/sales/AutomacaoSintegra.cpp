@@ -209,13 +209,6 @@ int indiceImagemSintegra(const QString &uf)
     return -1;
 }
 
-QString literalJavaScript(const QString &texto)
-{
-    QString s = endureceJson(QJsonDocument(QJsonArray{texto}).toJson(QJsonDocument::Compact));
-    // "[" literal "]"
-    return s.mid(1, s.size() - 2);
-}
-
 QJsonArray passosJson(const AutomacaoUF &automacao, const QString &inscricaoEstadual,
                       const QString &codigoImagem)
 {

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
@@ -70,11 +69,6 @@ constexpr int LadoMaximoImagemSintegra = 1000;
 // The largest result page kept, in characters of the body's HTML.
 constexpr qsizetype TamanhoMaximoPaginaSintegra = 2 * 1024 * 1024;
 
-// A JavaScript string literal holding `texto` exactly: JSON-encoded, with
-// "<", ">", "&" and the line separators U+2028/U+2029 as \u escapes too,
-// so no input can end the literal or the surrounding script.
-QString literalJavaScript(const QString &texto);
-
 // The steps of `automacao` with the values filled in, as the JSON array
 // the page script receives: [{"acao": "preencher"|"clicar"|"submeter",
 // "form": <index number or name text>, "elemento": name, "valor": text}].
@@ -84,7 +78,10 @@ QJsonArray passosJson(const AutomacaoUF &automacao, const QString &inscricaoEsta
 // ProcessaConsulta's page script. It first finds every element the steps
 // name and, when one is missing, touches nothing and evaluates to the text
 // "ausente:" followed by what is missing; otherwise it runs the steps and
-// evaluates to "ok". Values reach it only as JavaScript string literals.
+// evaluates to "ok". Values reach it only as JavaScript string literals:
+// the steps are its one argument, JSON-encoded with "<", ">", "&" and the
+// line separators U+2028/U+2029 as \u escapes too, so no value can end a
+// literal or the surrounding script.
 QString scriptProcessaConsulta(const AutomacaoUF &automacao, const QString &inscricaoEstadual,
                                const QString &codigoImagem);
 

@@ -215,11 +215,7 @@ TEST(AutomacaoSintegra, HostileValuesStayLiterals)
     ASSERT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString();
     EXPECT_EQ(doc.array(), passosJson(ba, hostil, QStringLiteral("C\"D")));
     EXPECT_EQ(doc.array().at(0).toObject().value(QStringLiteral("valor")).toString(), hostil);
-
-    const QString literal = literalJavaScript(hostil);
-    EXPECT_TRUE(literal.startsWith(QLatin1Char('"')) && literal.endsWith(QLatin1Char('"')));
-    EXPECT_FALSE(literal.contains(QLatin1Char('<')));
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray("[") + literal.toUtf8() + "]").array().at(0).toString(), hostil);
+    EXPECT_FALSE(argumento.contains(QLatin1Char('<')) || argumento.contains(QLatin1Char('&')));
 }
 
 TEST(AutomacaoSintegra, PictureCodeStatesAndImagePositions)

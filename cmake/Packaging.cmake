@@ -27,7 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvex <suporte@orvex.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The shared libraries (Qt 6, libpq, ...) are found by
 # dpkg-shlibdeps from what the binaries link; what is loaded at run time or
-# called by scripts is named here, and libcurl (the payment gateway client).
+# called by scripts is named here, and libcurl (the payment gateway client);
+# Qt WebEngine's helper process (libqt6webenginecore6-bin) is started by the
+# tax registry window's browser.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, postgresql-client")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, postgresql-client, libqt6webenginecore6-bin")
 include(CPack)

@@ -11,6 +11,7 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
+#include "customer/sintegra/TF_Sintegra.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
 #include "sales/CabecalhoPedido.h"
 #include "sales/TDMTelemarketing.h"
@@ -55,6 +56,8 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     sales::CabecalhoPedido &regras = *m_cabecalhoPedido;
     regras.atualizaControles = [this] { aplicaControlesCabecalho(); };
     m_carga->legendasLimiteCredito = [this] { m_cabecalhoPedido->exibeLimiteCredito(); };
+    // The state registry check of a header save opens the browser window.
+    regras.fabricaConsultaIE = customer::fabricaConsultaSintegra(this);
 
     DBLookupLocalEntrega->setDataSource(&dm.CDS_Pedido, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
 

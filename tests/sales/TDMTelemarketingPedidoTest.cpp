@@ -80,6 +80,7 @@ TEST_F(TDMTelemarketingPedidoTest, PostingAStoredItemWritesOnlyTheItemsOwnColumn
 
 TEST_F(TDMTelemarketingPedidoTest, ANewItemHasTheDefaultsAndAKeyFromTheSequence)
 {
+    pedido(); // an item belongs to a stored order
     db.exec(QStringLiteral("SELECT setval('orvex_ven.sq_item_pedido', 41)"));
     const double proximo = 42;
     abre(dm->CDS_ItemPedidoEdicao, {{QStringLiteral("SEQUENCIAL_PEDIDO"), 900.0}});

@@ -55,6 +55,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     m_carga->IgnorarLimiteCreditoMatriz = 0;
     F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
+    instalaRegrasItens();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},

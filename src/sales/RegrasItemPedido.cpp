@@ -71,7 +71,9 @@ double numero(const data::DataSet &ds, const QString &campo)
 
 QString texto(const data::DataSet &ds, const QString &campo)
 {
-    const data::Field *f = ds.isActive() ? ds.findField(campo) : nullptr;
+    if (!ds.isActive() || (ds.isEmpty() && !ds.isEditing()))
+        return {};
+    const data::Field *f = ds.findField(campo);
     return f && !f->isNull() ? f->asString() : QString();
 }
 

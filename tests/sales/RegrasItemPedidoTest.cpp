@@ -462,6 +462,75 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRegime{"NeitherRegime", {.precoMinimo = 10, .precoMaximo = 1}, 5, 0, 0, false, ""}),
     [](const auto &info) { return std::string(info.param.nome); });
 
+// What the price function is asked for the item: weight and expected
+// quantity by the kind of table and item set, the cash condition of a 'CA'
+// table.
+TEST_F(RegrasItemPedidoTest, ThePriceFunctionIsAskedForTheItem)
+{
+    db.exec(QStringLiteral(R"SQL(
+CREATE TABLE public.pedido_preco (peso numeric, quantidade_prevista numeric, condicao numeric, empresa numeric);
+GRANT ALL ON public.pedido_preco TO orvex_user;
+CREATE OR REPLACE FUNCTION orvex_ven.pkg_tabela_preco__ppl_tabela_preco(
+  p_seq_tabela_preco numeric, p_seq_produto numeric, p_codigo_empresa numeric, p_codigo_cliente numeric,
+  p_seq_condicao_pagamento numeric, p_data timestamp, p_sequencial_linha numeric,
+  p_sequencial_regiao_venda numeric, p_codigo_representante numeric, p_seq_especie_cobranca numeric,
+  p_id_secao_comercial numeric, p_peso numeric, p_quantidade_prevista numeric,
+  p_sequencial_item_pedido numeric, p_id_campanha_fifo numeric)
+RETURNS TABLE (sequencial_tabela_preco numeric, sequencial_produto numeric,
+  preco_tabela numeric, preco_minimo numeric, preco_minimo_tabela numeric, preco_maximo numeric,
+  peso_minimo_negociado numeric, preco_base numeric, preco_acordo numeric, preco_promocao numeric,
+  preco_fifo numeric, preco_liberado numeric, venda_liberada numeric,
+  numero_tabela_base numeric, tabela_preco_base numeric, sequencial_produto_base numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO public.pedido_preco VALUES (p_peso, p_quantidade_prevista, p_seq_condicao_pagamento, p_codigo_empresa);
+  RETURN QUERY SELECT p_seq_tabela_preco, p_seq_produto, 0::numeric, 0::numeric, 0::numeric, 0::numeric, 0::numeric,
+    0::numeric, 0::numeric, 0::numeric, 0::numeric, 0::numeric, 1::numeric, 0::numeric, 0::numeric, 0::numeric;
+END $$;
+)SQL"));
+    const auto pedido = [this] {
+        data::Query q(conn, QStringLiteral("SELECT peso, quantidade_prevista, condicao, empresa FROM public.pedido_preco"));
+        q.exec();
+        EXPECT_EQ(q.rowCount(), 1);
+        QList<double> v;
+        for (int c = 0; c < 4; ++c)
+            v << q.value(0, c).toDouble();
+        db.exec(QStringLiteral("DELETE FROM public.pedido_preco"));
+        return v;
+    };
+    cabecalho("QUANTIDADE_PREVISTA", 40.0);
+
+    // By unit: the weight of the units; by weight: the kilograms.
+    data::DataSet *t = &novoItem(QStringLiteral("101"), 3, 20);
+    EXPECT_TRUE(posta(*t, false).isEmpty());
+    EXPECT_EQ(pedido(), (QList<double>{7.5, 0, 1, 1}));
+    t = &novoItem(QStringLiteral("102"), 4, 20);
+    t->field(QStringLiteral("TIPO_UNIDADE_MEDIDA")).setValue(QStringLiteral("P"));
+    EXPECT_TRUE(posta(*t, false).isEmpty());
+    EXPECT_EQ(pedido(), (QList<double>{4, 0, 1, 1}));
+
+    // A table with an expected quantity per order: the header's, no weight;
+    // a 'CA' table is priced at the cash condition of the configuration.
+    mix = true;
+    db.exec(QStringLiteral("UPDATE orvex_ven.tabela_preco SET tipo_preco = 'CA';"
+                           "INSERT INTO orvex.config_orvex (condicao_pagamento_vista) VALUES (2)"));
+    t = &novoItem(QStringLiteral("123"), 2, 20);
+    EXPECT_TRUE(posta(*t, false).isEmpty());
+    EXPECT_EQ(pedido(), (QList<double>{0, 40, 2, 1}));
+
+    // The stored set passes the items' factor total instead.
+    db.exec(QStringLiteral("INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido,"
+                           " sequencial_produto, quantidade, tipo_unidade_medida, valor_unitario)"
+                           " VALUES (9001, 900, 1, 5, 'U', 20), (9002, 900, 2, 7, 'U', 20)"));
+    dm->Query_State = QStringLiteral("Edit");
+    abre(dm->CDS_ItemPedidoEdicao, {{QStringLiteral("SEQUENCIAL_PEDIDO"), 900.0}});
+    data::DataSet &itens = dm->CDS_ItemPedidoEdicao;
+    itens.edit();
+    itens.field(QStringLiteral("QUANTIDADE")).setValue(6.0);
+    EXPECT_TRUE(posta(itens, false).isEmpty());
+    EXPECT_EQ(pedido(), (QList<double>{0, 12, 2, 1}));
+}
+
 TEST_F(RegrasItemPedidoTest, TheMaximumPrice)
 {
     data::DataSet &t = novoItem(QStringLiteral("123"), 1, 1);

@@ -57,6 +57,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
     criaCabecalhoPedido();
+    instalaRegrasItens();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},

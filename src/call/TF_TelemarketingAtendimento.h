@@ -4,6 +4,7 @@
 #include "framework/FormHelpers.h"
 #include "sales/CargaAtendimento.h"
 #include "sales/ContextoAtendimento.h"
+#include "sales/RegrasItemPedido.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
 #include "sales/TelemarketingOwner.h"
@@ -69,6 +70,8 @@ public:
     sales::TDMTelemarketing *dataModule() const { return m_dm.get(); }
     sales::CargaAtendimento *carga() const { return m_carga.get(); }
     sales::RelogioAtendimento &relogio() { return m_relogio; }
+    // The item rules installed on the data module (they pass on to the screen).
+    sales::RegrasItemPedido *regrasItens() const { return m_regrasItens.get(); }
 
     // The order-completeness check run by a close before finalization; a
     // false answer keeps the screen open. Accepts until finalization fills it.
@@ -132,6 +135,7 @@ protected:
 
 private:
     void criaComponentes();
+    void instalaRegrasItens();
     void aplicaCabecalho();
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
@@ -143,6 +147,7 @@ private:
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
     std::unique_ptr<sales::CargaAtendimento> m_carga;
+    std::unique_ptr<sales::RegrasItemPedido> m_regrasItens;
     sales::RelogioAtendimento m_relogio;
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     bool m_mostrado = false;

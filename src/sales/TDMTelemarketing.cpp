@@ -177,10 +177,22 @@ void TDMTelemarketing::post(data::DataSet &dataSet)
     if (!dataSet.isEditing())
         return;
     try {
-        dataSet.post();
+        // A stored item and what its after-post writes with it (the
+        // distribution link) take effect together or not at all.
+        if (&dataSet == &CDS_ItemPedidoEdicao)
+            m_connection.atomically([&dataSet] { dataSet.post(); });
+        else
+            dataSet.post();
     } catch (const EAbort &) {
         throw;
     } catch (const data::DatabaseError &e) {
+        // Failed after the record left edit (its after-post): the cache
+        // shows what the database kept.
+        if (!dataSet.isEditing()) {
+            dataSet.refresh();
+            Dialogs::error(mensagemErro(e), QStringLiteral("Erro ao gravar"));
+            Abort();
+        }
         reconcile(dataSet, e);
         Abort();
     } catch (const data::DataSetError &e) {

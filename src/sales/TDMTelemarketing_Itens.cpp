@@ -186,6 +186,9 @@ void TDMTelemarketing::setUpItens()
     CDS_ItemPedidoEdicao.setHandler(Event::BeforePost, [this](data::DataSet &ds) {
         forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforePost(ds); });
     });
+    CDS_ItemPedidoEdicao.setHandler(Event::AfterPost, [this](data::DataSet &ds) {
+        forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoAfterPost(ds); });
+    });
     CDS_ItemPedidoEdicao.setHandler(Event::BeforeDelete, [this](data::DataSet &ds) {
         forward(ds, [&](TelemarketingOwner &o) { o.CDS_ItemPedidoEdicaoBeforeDelete(ds); });
     });

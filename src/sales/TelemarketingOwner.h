@@ -28,6 +28,9 @@ public:
     virtual void CDS_PedidoBeforePost(data::DataSet &) {}
     virtual void CDS_ItemPedidoEdicaoBeforePost(data::DataSet &) {}
     virtual void CDS_ItemPedidoEdicaoBeforeDelete(data::DataSet &) {}
+    // After a stored item was written, in the transaction of its post when
+    // the module posts it (TDMTelemarketing::post).
+    virtual void CDS_ItemPedidoEdicaoAfterPost(data::DataSet &) {}
     virtual void CDS_TempItemPedidoAfterOpen(data::DataSet &) {}
     virtual void CDS_TempItemPedidoBeforePost(data::DataSet &) {}
     virtual void CDS_TempItemPedidoAfterPost(data::DataSet &) {}

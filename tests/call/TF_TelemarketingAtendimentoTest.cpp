@@ -228,5 +228,39 @@ TEST_F(Atendimento, TheMinimizeButtonMinimizesTheVisibleWindowsOfTheApplication)
     EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(Atendimento, TheItemRulesLockTheHeaderLookupsAndFollowTheItems)
+{
+    abre();
+    sales::TDMTelemarketing &modulo = *tela->dataModule();
+    ASSERT_NE(tela->regrasItens(), nullptr);
+    EXPECT_EQ(modulo.owner(), tela->regrasItens());
+    EXPECT_EQ(tela->regrasItens()->proximo(), tela.get());
+    // The header's defaults are not filled here yet: the table and category by hand.
+    modulo.CDS_Pedido.field(QStringLiteral("SEQUENCIAL_TABELA_PRECO")).setValue(10.0);
+    modulo.CDS_Pedido.field(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")).setValue(1.0);
+    data::Query item(conn, QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade,"
+                                          " valor_unitario, valor_total) VALUES (1, 1, 20, 20)"));
+    item.exec();
+    data::DataSet &itens = modulo.CDS_TempItemPedido;
+    itens.close();
+    itens.open();
+    EXPECT_TRUE(tela->b_edita->isEnabled());
+    itens.edit();
+    itens.field(QStringLiteral("QUANTIDADE")).setValue(2.0);
+    modulo.post(itens);
+    EXPECT_EQ(itens.field(QStringLiteral("VALOR_TOTAL")).asDouble(), 40);
+    for (QWidget *lookup : {static_cast<QWidget *>(tela->DBLookupComboBox1), static_cast<QWidget *>(tela->DBLookupTabelaPreco),
+                            static_cast<QWidget *>(tela->DBLookupComboBoxSelecionaAgente),
+                            static_cast<QWidget *>(tela->DBLookupComboBox3)})
+        EXPECT_FALSE(lookup->isEnabled()) << lookup->objectName().toStdString();
+
+    tela->regrasItens()->limpaTempItem();
+    EXPECT_EQ(tempItens(), 0);
+    tela->regrasItens()->bloqueiaCabecalho();
+    EXPECT_TRUE(tela->DBLookupTabelaPreco->isEnabled());
+    EXPECT_TRUE(tela->DBLookupComboBox3->isEnabled());
+    EXPECT_TRUE(dialogs.empty());
+}
+
 } // namespace
 } // namespace orvex::test

@@ -1,11 +1,13 @@
 #include "TF_TelemarketingPerfilCliente.h"
 
+#include "customer/GraficosCliente.h"
 #include "data/Field.h"
 #include "db/SharedRoutines.h"
 #include "framework/ActionButton.h"
 #include "framework/BusyCursor.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLabel.h"
+#include "framework/Guard.h"
 #include "framework/Modal.h"
 #include "framework/TmvDataControl.h"
 #include "order/TF_TelemarketingPedidoCancelamento.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace orvex::profile {
 
@@ -167,6 +170,7 @@ void TF_TelemarketingPerfilCliente::changeEvent(QEvent *event)
 void TF_TelemarketingPerfilCliente::FormActivate()
 {
     PageControl2->setCurrentWidget(TabUltimasCompras);
+    Graficos->PageControlGraficos->setCurrentIndex(0);
 }
 
 bool TF_TelemarketingPerfilCliente::FormKeyPress(QKeyEvent *event)
@@ -231,7 +235,7 @@ void TF_TelemarketingPerfilCliente::carregaGraficos()
 {
     if (PageControl2->currentWidget() != TabGraficos)
         return;
-    // The chart component is placed on TabGraficos when it is available.
+    Graficos->carregaGraficos();
 }
 
 } // namespace orvex::profile

@@ -22,6 +22,10 @@ class DataSet;
 }
 } // namespace orvex
 
+namespace orvex::customer {
+class GraficosCliente;
+}
+
 namespace orvex::sales {
 class PerfilCliente;
 class TDMTelemarketing;
@@ -81,6 +85,7 @@ public:
     DBBandedGrid *GridBloqueio, *GridOcorrencias;
     QTabWidget *PageControl2;   // lower half
     QWidget *TabUltimasCompras, *TabGraficos;
+    customer::GraficosCliente *Graficos;   // on TabGraficos
     QGroupBox *gbUltimasCompras;
     QLineEdit *edtFiltroDescricao;
     QPushButton *b_ultimasCompras;

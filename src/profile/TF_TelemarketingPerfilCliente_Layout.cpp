@@ -2,6 +2,7 @@
 // the wiring of their events.
 #include "TF_TelemarketingPerfilCliente.h"
 
+#include "customer/GraficosCliente.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLabel.h"
@@ -130,7 +131,17 @@ void TF_TelemarketingPerfilCliente::criaComponentes()
     criaUltimasCompras();
     PageControl2->addTab(TabUltimasCompras, QStringLiteral("Últimas Compras"));
     TabGraficos = nomeado(new QWidget(PageControl2), QStringLiteral("TabGraficos"));
-    new QVBoxLayout(TabGraficos);
+    // The charts count the client's network when it has one; the company is
+    // the one the profile was loaded for.
+    Graficos = new customer::GraficosCliente(
+        *m_dm,
+        [this] {
+            return sales::ClientesGraficos{m_perfil->codigoCliente(), m_perfil->cnpj(), m_perfil->cnpjMatriz(), false};
+        },
+        [this] { return m_perfil->codigoEmpresa(); }, TabGraficos);
+    auto *graficos = new QVBoxLayout(TabGraficos);
+    graficos->setContentsMargins(0, 0, 0, 0);
+    graficos->addWidget(Graficos);
     PageControl2->addTab(TabGraficos, QStringLiteral("Gráficos (Últimos 12 meses)"));
 
     divisor->addWidget(superior);

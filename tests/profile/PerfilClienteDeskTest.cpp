@@ -78,7 +78,11 @@ TEST_F(PerfilDaMesa, OpensTheProfileOfTheMySalesRow)
     db.exec(QStringLiteral(
         "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente,"
         " codigo_representante, situacao, fechado, data_emissao, usuario_digitacao)"
-        " VALUES (9150, 50, 1, 508, 8, 'A', 1, '2024-05-15 09:00', 'TESTE')"));
+        " VALUES (9150, 50, 1, 508, 7, 'A', 1, '2024-05-15 09:00', 'TESTE');"
+        "INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_unidade_medida,"
+        " peso_liquido) VALUES (1, '1', 'Arroz', 'UN', 5);"
+        "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
+        " valor_unitario) VALUES (9150, 9150, 1, 2, 10)"));
     TF_Telemarketing d;
     d.show();
     d.PageControl1->setCurrentWidget(d.TabMinhasVendas);

@@ -19,7 +19,8 @@ class PerfilClienteTest : public PerfilTest {};
 TEST_F(PerfilClienteTest, TheLimitPanelShowsTheNetworkOnlyForABranch)
 {
     // The client alone owes more than its limit; its network does not. Its
-    // twelve approved orders (120.00) wait to be invoiced.
+    // twelve approved orders wait to be invoiced: 180.00 (the four of
+    // product 1, weighed in KG, are worth 25.00 each).
     struct Caso {
         QString matriz;
         QString legenda;
@@ -28,21 +29,21 @@ TEST_F(PerfilClienteTest, TheLimitPanelShowsTheNetworkOnlyForABranch)
         sales::CorRgb cor;
     };
     const Caso casos[] = {
-        {CnpjMatriz, QStringLiteral("Limite Crédito - Rede"), &dm->CDS_FinanceiroRede, 10000 - 7000 - 120, {0, 0, 128}},
-        {QString(), QStringLiteral("Limite Crédito - Cliente"), &dm->CDS_Financeiro, 5000 - 6000 - 120, {255, 0, 0}},
-        {QStringLiteral("   "), QStringLiteral("Limite Crédito - Cliente"), &dm->CDS_Financeiro, -1120, {255, 0, 0}},
+        {CnpjMatriz, QStringLiteral("Limite Crédito - Rede"), &dm->CDS_FinanceiroRede, 10000 - 7000 - 180, {0, 0, 128}},
+        {QString(), QStringLiteral("Limite Crédito - Cliente"), &dm->CDS_Financeiro, 5000 - 6000 - 180, {255, 0, 0}},
+        {QStringLiteral("   "), QStringLiteral("Limite Crédito - Cliente"), &dm->CDS_Financeiro, -1180, {255, 0, 0}},
     };
     for (const Caso &c : casos) {
         perfil->carrega(500, 10, 1, Cnpj, c.matriz);
         const sales::PainelLimiteCredito painel = perfil->painelLimite();
-        EXPECT_EQ(painel.legenda, c.legenda) << c.matriz;
-        ASSERT_EQ(painel.dados, c.dados) << c.matriz;
-        EXPECT_DOUBLE_EQ(painel.dados->field(QStringLiteral("SALDO")).asDouble(), c.saldo) << c.matriz;
-        EXPECT_EQ(painel.corSaldo, c.cor) << c.matriz;
+        EXPECT_EQ(painel.legenda, c.legenda) << c.matriz.toStdString();
+        ASSERT_EQ(painel.dados, c.dados) << c.matriz.toStdString();
+        EXPECT_DOUBLE_EQ(painel.dados->field(QStringLiteral("SALDO")).asDouble(), c.saldo) << c.matriz.toStdString();
+        EXPECT_EQ(painel.corSaldo, c.cor) << c.matriz.toStdString();
         // The latest block, to the minute (a later release does not count).
         EXPECT_EQ(painel.dados->field(QStringLiteral("ULTIMO_BLOQUIEO")).asString(), u"02/04/2024 08:05");
         for (const QString &campo : PerfilCliente::CamposLimite)
-            EXPECT_NE(painel.dados->findField(campo), nullptr) << campo;
+            EXPECT_NE(painel.dados->findField(campo), nullptr) << campo.toStdString();
     }
     EXPECT_EQ(PerfilCliente::corSaldo(0), (sales::CorRgb{0, 0, 128}));
     EXPECT_EQ(PerfilCliente::corSaldo(-0.01), (sales::CorRgb{255, 0, 0}));
@@ -69,7 +70,7 @@ TEST_F(PerfilClienteTest, ClientSetsOfKeysOneAndNineteen)
     for (const Caso &c : casos) {
         perfil->carrega(c.cliente, 10, 1, c.cnpj, c.matriz);
         EXPECT_EQ(chave(PerfilCliente::ChaveCliente), QStringList{QString::number(c.cliente)}) << c.cliente;
-        EXPECT_EQ(chave(PerfilCliente::ChaveRede), c.rede) << c.cliente << " " << c.cnpj << "/" << c.matriz;
+        EXPECT_EQ(chave(PerfilCliente::ChaveRede), c.rede) << c.cliente << " " << c.cnpj.toStdString() << "/" << c.matriz.toStdString();
     }
     // The credit summary reads key 1: the client alone.
     perfil->carrega(500, 10, 1, Cnpj, CnpjMatriz);
@@ -143,7 +144,7 @@ TEST_F(PerfilClienteTest, DescriptionFilterPatterns)
         {QStringLiteral("00"), QStringLiteral("%00%")},
     };
     for (const auto &[texto, padrao] : casos)
-        EXPECT_EQ(PerfilCliente::filtroDescricao(texto), padrao) << texto;
+        EXPECT_EQ(PerfilCliente::filtroDescricao(texto), padrao) << texto.toStdString();
 }
 
 TEST_F(PerfilClienteTest, ColourOfEachSituation)
@@ -162,12 +163,12 @@ TEST_F(PerfilClienteTest, ColourOfEachSituation)
         {QStringLiteral("aprovado"), std::nullopt},
     };
     for (const auto &[texto, cor] : casos)
-        EXPECT_EQ(PerfilCliente::corSituacao(texto), cor) << texto;
+        EXPECT_EQ(PerfilCliente::corSituacao(texto), cor) << texto.toStdString();
 }
 
 TEST_F(PerfilClienteTest, CutsBandFollowsTheCompanysAutomaticCuts)
 {
-    const std::pair<const char *, bool> casos[] = {{"1", true}, {"0", false}, {"NULL", false}};
+    const std::pair<const char *, bool> casos[] = {{"1", true}, {"0", false}, {"2", false}};
     for (const auto &[valor, mostra] : casos) {
         db.exec(QStringLiteral("UPDATE orvex_ven.parametros SET corte_automatico_pedido = %1").arg(QLatin1String(valor)));
         EXPECT_EQ(perfil->mostraCortes(1), mostra) << valor;

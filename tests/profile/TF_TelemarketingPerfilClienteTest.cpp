@@ -4,6 +4,7 @@
 // filter.
 #include "PerfilFixture.h"
 
+#include "customer/GraficosCliente.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLabel.h"
@@ -23,6 +24,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <gtest/gtest.h>
 
 namespace orvex::test {
@@ -83,6 +89,23 @@ protected:
         return out;
     }
 
+    // Values and category labels of a chart of the profile, by its view's name.
+    std::pair<QList<double>, QStringList> serie(const QString &nome) const
+    {
+        auto *view = tela->findChild<QChartView *>(nome);
+        if (!view || view->chart()->series().isEmpty())
+            return {};
+        auto *barras = qobject_cast<QAbstractBarSeries *>(view->chart()->series().first());
+        QList<double> valores;
+        for (int i = 0; i < barras->barSets().first()->count(); ++i)
+            valores << barras->barSets().first()->at(i);
+        QStringList rotulos;
+        for (QAbstractAxis *eixo : view->chart()->axes())
+            if (auto *c = qobject_cast<QBarCategoryAxis *>(eixo))
+                rotulos = c->categories();
+        return {valores, rotulos};
+    }
+
     ScriptedDialogs dialogs;
     std::unique_ptr<TF_TelemarketingPerfilCliente> tela;
     QStringList janelas;
@@ -98,8 +121,8 @@ TEST_F(PerfilTela, OpensOnTheClientsOrItsNetworksLimits)
         QColor cor;
     };
     const Caso casos[] = {
-        {CnpjMatriz, QStringLiteral("Limite Crédito - Rede"), QStringLiteral("2.880,00"), QColor(0, 0, 128)},
-        {QString(), QStringLiteral("Limite Crédito - Cliente"), QStringLiteral("-1.120,00"), QColor(255, 0, 0)},
+        {CnpjMatriz, QStringLiteral("Limite Crédito - Rede"), QStringLiteral("2.820,00"), QColor(0, 0, 128)},
+        {QString(), QStringLiteral("Limite Crédito - Cliente"), QStringLiteral("-1.180,00"), QColor(255, 0, 0)},
     };
     for (const Caso &c : casos) {
         bool viu = false;
@@ -167,8 +190,8 @@ TEST_F(PerfilTela, DescriptionFilterIsAValueOfTheGridsColumnFilter)
     };
     for (const auto &[texto, linhas] : casos) {
         tela->edtFiltroDescricao->setText(texto);
-        EXPECT_EQ(tela->grdUltimasCompras->rowCount(), linhas) << texto;
-        EXPECT_EQ(tela->btnCancelarPedidos->isEnabled(), linhas > 0) << texto;
+        EXPECT_EQ(tela->grdUltimasCompras->rowCount(), linhas) << texto.toStdString();
+        EXPECT_EQ(tela->btnCancelarPedidos->isEnabled(), linhas > 0) << texto.toStdString();
     }
     tela->edtFiltroDescricao->setText(QStringLiteral("Doce"));
     EXPECT_EQ(descricoes(), QStringList(4, QStringLiteral("Doce d'Água")));
@@ -203,8 +226,9 @@ TEST_F(PerfilTela, RowsAreColouredBySituation)
     const DBBandedGrid::Colors selecionada = g->cellColors(2, QStringLiteral("DESCRICAO"), true);
     EXPECT_EQ(selecionada.text, QColor(Qt::white));
     EXPECT_EQ(selecionada.background, QColor(0x0A, 0x24, 0x6A));
-    // Footer sums of the rows shown.
-    EXPECT_EQ(g->summaryText(QStringLiteral("VALOR_TOTAL")), u"100,00");
+    // Footer sums of the rows shown (orders 3 to 12; the items of product 1,
+    // weighed in KG, are worth 25.00).
+    EXPECT_EQ(g->summaryText(QStringLiteral("VALOR_TOTAL")), u"145,00");
 }
 
 TEST_F(PerfilTela, EachTitleBoxSetsItsOwnParameter)
@@ -267,6 +291,74 @@ TEST_F(PerfilTela, ActivationPutsTheLowerTabsOnTheirFirstPage)
     tela->PageControl2->setCurrentWidget(tela->TabGraficos);
     tela->FormActivate();
     EXPECT_EQ(tela->PageControl2->currentWidget(), tela->TabUltimasCompras);
+}
+
+TEST_F(PerfilTela, ChartsCountTheNetworkAndLoadOnlyOnTheirTab)
+{
+    // On 5 March 2024 the months run from 04/2023 to 03/2024. Branches 500
+    // and 700 invoiced in February (a cancelled invoice of 500 aside); 700
+    // bought 25 products in January, product n weighing n kg.
+    db.setServerClock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+    QString sql = QStringLiteral(R"SQL(
+INSERT INTO orvex_ven.nota_saida (sequencial_nota_saida, codigo_empresa, codigo_cliente, nota_saida, data_emissao,
+  situacao_nf, valor_total) VALUES
+  (1, 1, 500, 1001, '2024-02-10 09:00', 'G', 100), (2, 1, 700, 1002, '2024-02-20 09:00', 'G', 50),
+  (3, 1, 500, 1003, '2024-02-11 09:00', 'C', 999);
+INSERT INTO orvex_ven.item_nota_saida (sequencial_nota_saida, sequencial_produto, quantidade, peso, valor_total) VALUES
+  (1, 1, 4, 10, 100), (2, 2, 1, 5, 50), (3, 1, 9, 99, 999);
+)SQL");
+    for (int n = 101; n <= 125; ++n)
+        sql += QStringLiteral("INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, descricao)"
+                              " VALUES (%1, 'P%1', 'Produto de nome longo %1');"
+                              "INSERT INTO orvex_ven.nota_saida (sequencial_nota_saida, codigo_empresa, codigo_cliente,"
+                              " nota_saida, data_emissao, situacao_nf, valor_total)"
+                              " VALUES (%1, 1, 700, %1, '2024-01-15', 'G', 1);"
+                              "INSERT INTO orvex_ven.item_nota_saida (sequencial_nota_saida, sequencial_produto, peso)"
+                              " VALUES (%1, %1, %1);").arg(n);
+    db.exec(sql);
+    const QStringList meses = {"04/2023", "05/2023", "06/2023", "07/2023", "08/2023", "09/2023",
+                               "10/2023", "11/2023", "12/2023", "01/2024", "02/2024", "03/2024"};
+
+    abre(500, Cnpj, CnpjMatriz, [&](TF_TelemarketingPerfilCliente &t) {
+        EXPECT_EQ(t.Graficos->pnlFaturamentoMes->text(), u"Aguarde carregando dados...") << "nothing loads before";
+        t.PageControl2->setCurrentWidget(t.TabGraficos);
+        EXPECT_EQ(t.Graficos->PageControlGraficos->currentIndex(), 0);
+
+        QList<double> valores(12, 0.0);
+        valores[9] = 25;   // January: the 25 invoices of 700
+        valores[10] = 150; // February: both branches, not the cancelled one
+        EXPECT_EQ(serie(QStringLiteral("chtFaturamentoMes")), std::make_pair(valores, meses));
+        EXPECT_FALSE(t.Graficos->chtFaturamentoMes->isHidden());
+        QList<double> pesos(12, 0.0);
+        pesos[9] = (101 + 125) * 25 / 2;
+        pesos[10] = 15;
+        EXPECT_EQ(serie(QStringLiteral("chtFaturamentoKg")).first, pesos);
+
+        const auto produtos = serie(QStringLiteral("chtProdutos"));
+        ASSERT_EQ(produtos.first.size(), 20);
+        EXPECT_EQ(produtos.first.first(), 125) << "heaviest first";
+        EXPECT_EQ(produtos.first.last(), 106);
+        EXPECT_TRUE(produtos.second.contains(u"Produto de nome long - P125"));
+
+        // Key 20: each day from today - 335 to today.
+        EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*), to_char(min(data), 'DD/MM/YYYY'),"
+                                            " to_char(max(data), 'DD/MM/YYYY') FROM orvex.clausula_in WHERE chave = 20")),
+                  QStringList{"336/05/04/2023/05/03/2024"});
+        t.FormActivate();
+        EXPECT_EQ(t.PageControl2->currentWidget(), t.TabUltimasCompras);
+        EXPECT_EQ(t.Graficos->PageControlGraficos->currentIndex(), 0);
+    });
+    EXPECT_TRUE(dialogs.empty());
+
+    // A client without invoices: twelve zero months behind the text.
+    abre(801, QString(), QString(), [&](TF_TelemarketingPerfilCliente &t) {
+        t.PageControl2->setCurrentWidget(t.TabGraficos);
+        EXPECT_EQ(serie(QStringLiteral("chtFaturamentoMes")), std::make_pair(QList<double>(12, 0.0), meses));
+        EXPECT_TRUE(t.Graficos->chtFaturamentoMes->isHidden());
+        EXPECT_FALSE(t.Graficos->pnlFaturamentoMes->isHidden());
+        EXPECT_EQ(t.Graficos->pnlFaturamentoMes->text(), u"Cliente sem pedidos faturados...");
+        EXPECT_EQ(t.Graficos->pnlProdutos->text(), u"Cliente sem pedidos faturados...");
+    });
 }
 
 } // namespace

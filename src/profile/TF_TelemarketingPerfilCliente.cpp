@@ -105,6 +105,10 @@ int TF_TelemarketingPerfilCliente::carregaTelemarketingPerfilCliente(double codi
         m_perfil->abertos = ckbEmAberto->isChecked();
         m_perfil->carrega(codigoCliente, quantidade, codigoEmpresa, cnpj, cnpjMatriz);
         aplicaPainelLimite();
+        // The display formats are given when the datasets open, after the
+        // labels first read their fields: read them again.
+        for (DBLabel *l : findChildren<DBLabel *>())
+            l->setDataSource(l->dataSet(), l->fieldName());
         mostraSomente(GridTitulos, {QStringLiteral("TIPO"), QStringLiteral("CODIGO_EMPRESA"),
                                     QStringLiteral("NUMERO_TITULO"), QStringLiteral("PARCELA"),
                                     QStringLiteral("NOTA_SAIDA"), QStringLiteral("DATA_EMISSAO"),
@@ -149,7 +153,9 @@ void TF_TelemarketingPerfilCliente::aplicaPainelLimite()
 
 void TF_TelemarketingPerfilCliente::FormShow()
 {
-    lblTitulo->setFixedWidth(qMax(0, ToolBar1->width() - 80));
+    // At most the tool bar less 80 pixels (a fixed width would widen the
+    // window on every show when the bar's own buttons need more than that).
+    lblTitulo->setMaximumWidth(qMax(0, ToolBar1->width() - 80));
     m_perfil->reabreUltimasCompras();
     vPassouItemUltimaCompra = false;
     gbUltimasCompras->setTitle(m_perfil->legendaUltimasCompras());

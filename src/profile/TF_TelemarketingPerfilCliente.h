@@ -94,7 +94,7 @@ public:
     TmvDataControl *mvDataControl;
 
     // Bands of the purchase grid.
-    enum Banda { BandaPedido = 0, BandaProduto = 1, BandaCortes = 2 };
+    enum Banda { BandaPedido = 0, BandaProduto = 1, BandaCortes = 2, BandaSituacao = 3 };
 
 protected:
     void FormShow() override;

@@ -70,6 +70,7 @@ void TF_TelemarketingPerfilCliente::criaComponentes()
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);
     lblTitulo->setFont(f);
+    lblTitulo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addToolButton(lblTitulo);
 
     auto *raiz = new QVBoxLayout(clientArea());
@@ -292,14 +293,15 @@ void TF_TelemarketingPerfilCliente::criaUltimasCompras()
              {"QTDE_CORTE_NULO", "Quantidade", 75}, {"PESO_CORTE_NULO", "Peso", 80}});
     grdUltimasCompras->addBand(QStringLiteral("Pedido"),
                                {QStringLiteral("DATA"), QStringLiteral("SEQUENCIAL_PEDIDO"),
-                                QStringLiteral("DESCRICAO_CONDICAO"), QStringLiteral("NUMERO_TABELA"),
-                                QStringLiteral("Situação"), QStringLiteral("Situação Aprovação")});
+                                QStringLiteral("DESCRICAO_CONDICAO"), QStringLiteral("NUMERO_TABELA")});
     grdUltimasCompras->addBand(QStringLiteral("Produto"),
                                {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO"),
                                 QStringLiteral("QUANTIDADE_EXIBICAO"), QStringLiteral("PESO_EXIBICAO"),
                                 QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")});
     grdUltimasCompras->addBand(QStringLiteral("Cortes"),
                                {QStringLiteral("QTDE_CORTE_NULO"), QStringLiteral("PESO_CORTE_NULO")});
+    grdUltimasCompras->addBand(QStringLiteral("Situação"),
+                               {QStringLiteral("Situação"), QStringLiteral("Situação Aprovação")});
     grdUltimasCompras->setSummary(QStringLiteral("VALOR_TOTAL"), DBBandedGrid::SummaryKind::Sum,
                                   QStringLiteral("#,##0.00"));
     grdUltimasCompras->setSummary(QStringLiteral("QUANTIDADE_EXIBICAO"), DBBandedGrid::SummaryKind::Sum,

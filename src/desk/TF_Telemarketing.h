@@ -106,6 +106,9 @@ public:
     // "Solicitar &Crédito": the credit change request for the client of the
     // queue row the agent sees; without one, an error and nothing opens.
     void B_SolicitarCreditoClick();
+    // "&Perfil do Cliente": the customer profile of the current row of the
+    // active tab (queue or "Minhas Vendas"); nothing without a row.
+    void B_PerfilClienteClick();
 
     // ---- Scheduling (TF_Telemarketing_Agenda.cpp)
     void NovoAgendamentoClick();

@@ -384,6 +384,7 @@ void TF_Telemarketing::ligaEventos()
 {
     B_Iniciar->OnClick = [this] { B_IniciarClick(); };
     B_SolicitarCredito->OnClick = [this] { B_SolicitarCreditoClick(); };
+    B_PerfilCliente->OnClick = [this] { B_PerfilClienteClick(); };
     connect(MI_IniciarAtendimento, &QAction::triggered, this, [this] {
         guarded([this] {
             if (B_Iniciar->isEnabled())

@@ -172,9 +172,15 @@ TEST_F(SintegraMarchantTest, BlockEntryCarriesThePreviousSituationKey)
 // nobody is blocked, the rest is not checked, and the counts still show
 // what the list holds.
 struct SemResultado {
+    const char *nome;
     int codigo;
     const char *status;
 };
+
+void PrintTo(const SemResultado &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 class SintegraMarchantSemResultadoTest : public SintegraMarchantTest,
                                          public ::testing::WithParamInterface<SemResultado> {};
@@ -201,8 +207,11 @@ TEST_P(SintegraMarchantSemResultadoTest, StopsWithoutBlocking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SintegraMarchantSemResultadoTest,
-                         ::testing::Values(SemResultado{-1, ""}, SemResultado{-1, "HABILITADO"},
-                                           SemResultado{1, ""}, SemResultado{1, "  "}));
+                         ::testing::Values(SemResultado{"SemResultado", -1, ""},
+                                           SemResultado{"SemResultadoComTexto", -1, "HABILITADO"},
+                                           SemResultado{"NaoHabilitadoSemTexto", 1, ""},
+                                           SemResultado{"NaoHabilitadoEmBranco", 1, "  "}),
+                         [](const ::testing::TestParamInfo<SemResultado> &i) { return std::string(i.param.nome); });
 
 TEST(SintegraMarchantCores, RowColours)
 {

@@ -49,7 +49,7 @@ struct AnexoRecebido {
 // A buying group. Server clock 2024-05-15 10:00:00, login TESTE, company 1.
 // The order 12345678 of client 500 (entity 10) was taken by agent 100
 // (entity 20). Agents of entity 10: 200 "Compras Grupo" and 300 "Compras
-// Filial". Situations: code 1 (key 11) "Normal", code 2 (key 12) "Especial".
+// Filial". Situations: code 1 (key 11) "Normal", code 2 (key 12) "Revenda".
 // Clients of agent 200 (current links unless said):
 //   501 "Loja Um", BA, IE "12.345.678-9/a", situation 2; attached for this order
 //   502 IE "ISENTO"                          (left out)
@@ -72,7 +72,7 @@ protected:
 INSERT INTO orvex_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Distribuidora Um');
 INSERT INTO orvex_ven.entidade (id_entidade, nome) VALUES (10, 'Grupo Compras'), (20, 'Agente da Casa');
 INSERT INTO orvex_fin.situacao_cliente (sequencial_situacao_cliente, codigo_situacao, descricao)
-VALUES (11, 1, 'Normal'), (12, 2, 'Especial');
+VALUES (11, 1, 'Normal'), (12, 2, 'Revenda');
 INSERT INTO orvex_fin.representante (codigo_representante, id_entidade, razao_social) VALUES
   (100, 20, 'Agente da Casa'), (300, 10, 'Compras Filial'), (200, 10, 'Compras Grupo'), (400, NULL, 'Outro');
 INSERT INTO orvex_fin.cliente (codigo_cliente, id_entidade, razao_social, nome_fantazia, tipo_pessoa,

@@ -58,6 +58,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     criaComponentes();
     criaCabecalhoPedido();
     instalaRegrasItens();
+    criaInsercaoItens();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},

@@ -4,6 +4,8 @@
 #include "framework/FormHelpers.h"
 #include "sales/CargaAtendimento.h"
 #include "sales/ContextoAtendimento.h"
+#include "sales/DetalhesItemPedido.h"
+#include "sales/InsercaoItens.h"
 #include "sales/RegrasItemPedido.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
@@ -94,6 +96,10 @@ public:
     void CDS_PedidoAfterInsert(data::DataSet &pedido) override;
     void CDS_PedidoBeforePost(data::DataSet &pedido) override;
     sales::CabecalhoPedido *cabecalhoPedido() const { return m_cabecalhoPedido.get(); }
+    sales::InsercaoItens *insercaoItens() const { return m_insercaoItens.get(); }
+    // Makes the product of a typed code the list's current row, showing it
+    // when the list's filter hid it; false when the list lacks it.
+    std::function<bool(const QString &codigoProduto)> localizaProdutoLista;
     void btnSituacaoPagamentoClick();
     DBLookupComboBox *dblkModalidadeFrete;
     DBCheckBox *chkCobrarFrete;
@@ -148,6 +154,10 @@ private:
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
     std::unique_ptr<sales::CargaAtendimento> m_carga;
     std::unique_ptr<sales::RegrasItemPedido> m_regrasItens;
+    std::unique_ptr<sales::InsercaoItens> m_insercaoItens;
+    void criaInsercaoItens();
+    sales::CabecalhoItem cabecalhoItem() const;
+    bool mostraDialogoItem(bool codigoEditavel);
     sales::RelogioAtendimento m_relogio;
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     bool m_mostrado = false;

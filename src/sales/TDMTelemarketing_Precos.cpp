@@ -58,6 +58,8 @@ QString precosTitulosFaixas()
 // blocked; with the condition's adjustment of 'CA' tables, the table's
 // discount, the client's agreement, promotions, stock, the last invoiced
 // order and the cuts still owed to the client. 'CO' tables list nothing.
+// The promotion and stock functions are read once for the statement
+// (materialized), never once per row.
 QString sqlConsultaPrecos()
 {
     const QString produto = QStringLiteral(
@@ -104,10 +106,10 @@ QString sqlConsultaPrecos()
         " LEFT JOIN ORVEX_VEN.CONDICAO_PAGAMENTO CND ON CND.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO\n"
         "), LISTA AS (\n"
         " SELECT B.*, B.BASE * (100 - NVL(B.DESCONTO_CONCEDIDO, 0)) / 100 X FROM BASE B\n"
-        "), PROMOCAO AS (\n"
+        "), PROMOCAO AS MATERIALIZED (\n"
         " SELECT PP.SEQUENCIAL_TABELA_PRECO, PP.SEQUENCIAL_PRODUTO, PP.PRECO_PROMOCIONAL, PP.DATA_FINAL\n"
         "   FROM ORVEX_VEN.PKG_PROMOCAO__PPL_PROMOCAO_REPRESENTANTE(:CODIGO_REPRESENTANTE, date_trunc('day', orvex.sysdate())) PP\n"
-        "), ESTOQUE AS (\n"
+        "), ESTOQUE AS MATERIALIZED (\n"
         " SELECT E.SEQUENCIAL_PRODUTO, SUM(E.QUANTIDADE) QUANTIDADE, SUM(E.PESO) PESO\n"
         "   FROM ORVEX_VEN.PKG_ESTOQUE_INTEGRADO__PPL_ESTOQUE_INTEGRADO(:CODIGO_EMPRESA,\n"
         "          date_trunc('day', orvex.sysdate()) + INTERVAL '90 days', 2, 0, 0, NVL(:ID_CAMPANHA_FIFO, 0)) E\n"

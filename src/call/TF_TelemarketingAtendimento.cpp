@@ -55,6 +55,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     m_carga->IgnorarLimiteCreditoMatriz = 0;
     F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
+    criaPrecos();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},
@@ -210,6 +211,7 @@ void TF_TelemarketingAtendimento::PageControl1Change()
     if (PageControl1->currentWidget() == TabResumo && m_dm->CDS_Pedido.isActive()) {
         PageControlResumo->setCurrentWidget(TabProdutos);
         aplicaResumo(sales::abreResumoPedido(*m_dm, *m_carga, DBLookupComboBox3->keyValue()));
+        copiaQuantidadePretendidaResumo();
     }
 }
 

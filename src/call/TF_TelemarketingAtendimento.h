@@ -4,6 +4,7 @@
 #include "framework/FormHelpers.h"
 #include "sales/CargaAtendimento.h"
 #include "sales/ContextoAtendimento.h"
+#include "sales/PrecosAtendimento.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
 #include "sales/TelemarketingOwner.h"
@@ -111,6 +112,17 @@ public:
     // Answer to the window asking whether it may be resized: true until the first resize.
     bool permiteResize = true;
 
+    // Prices (TF_TelemarketingAtendimento_Precos.cpp): the price rules, the
+    // "Quantidade Pretendida" entry, "&Calcular" and the band highlighted.
+    sales::PrecosAtendimento *precos() const { return m_precos.get(); }
+    QLineEdit *EdtQtdePretendida;
+    QLabel *lblQtdePretendida;
+    QPushButton *btnCalcular;
+    int faixaDestacada = 0;
+    void btnCalcularClick();
+    void EdtQtdePretendidaExit();
+    void edtQuantidadePrevistaExit();
+
 protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -121,11 +133,15 @@ private:
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
     bool FormCloseQuery();
+    void criaPrecos();
+    void copiaQuantidadePretendidaResumo();
+    void aplicaBandas(const sales::BandasPreco &bandas);
 
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
     std::unique_ptr<sales::CargaAtendimento> m_carga;
     sales::RelogioAtendimento m_relogio;
+    std::unique_ptr<sales::PrecosAtendimento> m_precos;
     bool m_mostrado = false;
 };
 

@@ -233,9 +233,19 @@ BEGIN
   ELSIF a.acrescer = 1 THEN
     v_promocao := 0;
   ELSE
-    SELECT pp.preco_promocional INTO v_promocao
-      FROM orvex_ven.pkg_promocao__ppl_promocao_representante(p_codigo_representante, COALESCE(p_data, orvex.sysdate())) pp
-     WHERE pp.sequencial_tabela_preco = p_seq_tabela_preco AND pp.sequencial_produto = p_seq_produto;
+    -- The rule of orvex_ven.pkg_promocao__ppl_promocao_representante for
+    -- this one table and product (the lowest price, the latest ending on a tie).
+    SELECT ipr.preco_promocional INTO v_promocao
+      FROM orvex_ven.promocao pm
+      JOIN orvex_ven.promocao_representante pr ON pr.id_promocao = pm.id_promocao
+      JOIN orvex_ven.item_promocao ipr ON ipr.id_promocao = pm.id_promocao
+     WHERE pr.codigo_representante = p_codigo_representante
+       AND ipr.sequencial_tabela_preco = p_seq_tabela_preco
+       AND ipr.sequencial_produto = p_seq_produto
+       AND date_trunc('day', COALESCE(p_data, orvex.sysdate())) BETWEEN date_trunc('day', pm.data_inicial) AND pm.data_final
+       AND (pm.codigo_empresa IS NULL OR pm.codigo_empresa = orvex.pkg_orvex__get_empresa())
+     ORDER BY ipr.preco_promocional, pm.data_final DESC
+     LIMIT 1;
   END IF;
   preco_promocao := COALESCE(v_promocao, 0);
 

@@ -122,6 +122,9 @@ public:
     void btnCalcularClick();
     void EdtQtdePretendidaExit();
     void edtQuantidadePrevistaExit();
+    // The band columns of the product grid from the list's first row; the
+    // list's after-open runs it.
+    void configuraBandasPreco();
 
 protected:
     void FormShow() override;

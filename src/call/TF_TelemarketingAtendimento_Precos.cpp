@@ -126,7 +126,7 @@ void TF_TelemarketingAtendimento::criaPrecos()
     };
     m_carga->configuraBandas = [this] {
         m_precos->configuraQuantidadePretendida();
-        aplicaBandas(m_precos->configuraBandasPreco(numeroDigitado(EdtQtdePretendida)));
+        configuraBandasPreco();
     };
 
     // Header lookups: a choice is the close-up; leaving runs the exit rule.
@@ -202,6 +202,11 @@ void TF_TelemarketingAtendimento::aplicaBandas(const sales::BandasPreco &bandas)
     g->view()->viewport()->update();
 }
 
+void TF_TelemarketingAtendimento::configuraBandasPreco()
+{
+    aplicaBandas(m_precos->configuraBandasPreco(numeroDigitado(EdtQtdePretendida)));
+}
+
 void TF_TelemarketingAtendimento::EdtQtdePretendidaExit()
 {
     faixaDestacada = m_precos->EdtQtdePretendidaExit(numeroDigitado(EdtQtdePretendida));
@@ -216,6 +221,9 @@ void TF_TelemarketingAtendimento::edtQuantidadePrevistaExit()
 
 void TF_TelemarketingAtendimento::copiaQuantidadePretendidaResumo()
 {
+    // An order being altered shows its items' minimum prices.
+    if (m_carga->edicao())
+        m_precos->ItemPreenchePrecoMinimo();
     if (!m_carga->vExibirQtdeNegociadaMixProduto)
         return;
     if (const auto valor = m_precos->copiaQuantidadePretendida(numeroDigitado(EdtQtdePretendida),

@@ -51,11 +51,11 @@ INSERT INTO orvex_ven.ocorrencia_tabela_preco (sequencial_tabela_preco, data, si
         setModalHandler({});
         CallTest::TearDown();
     }
-    void abre()
+    void abre(const QString &modo = QStringLiteral("Insert"), double pedido = 0)
     {
         tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
         tela->relogio().decorridoMs = [] { return qint64(0); };
-        tela->setQueryState(QStringLiteral("Insert"), 0);
+        tela->setQueryState(modo, pedido);
         tela->show();
     }
 
@@ -107,6 +107,29 @@ TEST_F(AtendimentoPrecos, ChoosingABlockedTableKeepsThePreviousOne)
                                                               "Bloqueada! Tabela de Preço (11-Tabela Onze).")});
     EXPECT_EQ(tabela->keyValue().toDouble(), 10);
     EXPECT_EQ(tela->precos()->tabela.toDouble(), 10);
+}
+
+TEST_F(AtendimentoPrecos, AnOrderBeingAlteredShowsItsMinimumPricesOnTheSummary)
+{
+    db.exec(QStringLiteral(R"SQL(
+UPDATE orvex_ven.item_preco SET preco_minimo = 1234.5, preco = 2000 WHERE sequencial_tabela_preco = 10 AND sequencial_produto = 1;
+INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante,
+  sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_categoria_pedido, situacao, data_emissao,
+  fechado, quantidade_prevista) VALUES (50, 1, 500, 7, 10, 1, 1, 'E', '2024-05-10', 0, 100);
+INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
+  tipo_unidade_medida, valor_unitario, cancelado) VALUES (5001, 50, 1, 2, 'U', 1000, 0), (5002, 50, 2, 1, 'U', 30, 0);
+)SQL"));
+    abre(QStringLiteral("Edit"), 50);
+    tela->PageControl1->setCurrentWidget(tela->TabResumo);
+    data::DataSet &itens = tela->dataModule()->CDS_ItemPedidoEdicao;
+    ASSERT_TRUE(itens.locate(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO"), 5001.0));
+    EXPECT_EQ(itens.field(QStringLiteral("PRECO_MINIMO")).asString(), QStringLiteral("1.234,5000"));
+    // 1000 is below 1234.5: marked for a login that may release prices only.
+    const int linha = itens.recNo();
+    EXPECT_TRUE(tela->precos()->abaixoDoMinimo(itens, linha));
+    EXPECT_EQ(tela->precos()->marcaAbaixoDoMinimo(itens, linha), tela->carga()->vPERMITE_LIBERAR_PRECO_VENDA);
+    EXPECT_EQ(tela->edtQuantidadePrevista->text(), QStringLiteral("100"));
+    EXPECT_TRUE(dialogs.empty());
 }
 
 } // namespace

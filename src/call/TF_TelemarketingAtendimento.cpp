@@ -57,6 +57,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     F_TelemarketingTelefoneEntidade = new customer::TF_TelemarketingTelefoneEntidade(this);
     criaComponentes();
     criaCabecalhoPedido();
+    criaPrecos();
     instalaRegrasItens();
     criaInsercaoItens();
     listaDeComponentesFiltro = {
@@ -214,6 +215,7 @@ void TF_TelemarketingAtendimento::PageControl1Change()
     if (PageControl1->currentWidget() == TabResumo && m_dm->CDS_Pedido.isActive()) {
         PageControlResumo->setCurrentWidget(TabProdutos);
         aplicaResumo(sales::abreResumoPedido(*m_dm, *m_carga, DBLookupComboBox3->keyValue()));
+        copiaQuantidadePretendidaResumo();
     }
 }
 

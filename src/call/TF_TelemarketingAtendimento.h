@@ -6,6 +6,7 @@
 #include "sales/ContextoAtendimento.h"
 #include "sales/DetalhesItemPedido.h"
 #include "sales/InsercaoItens.h"
+#include "sales/PrecosAtendimento.h"
 #include "sales/RegrasItemPedido.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
@@ -135,6 +136,20 @@ public:
     // Answer to the window asking whether it may be resized: true until the first resize.
     bool permiteResize = true;
 
+    // Prices (TF_TelemarketingAtendimento_Precos.cpp): the price rules, the
+    // "Quantidade Pretendida" entry, "&Calcular" and the band highlighted.
+    sales::PrecosAtendimento *precos() const { return m_precos.get(); }
+    QLineEdit *EdtQtdePretendida;
+    QLabel *lblQtdePretendida;
+    QPushButton *btnCalcular;
+    int faixaDestacada = 0;
+    void btnCalcularClick();
+    void EdtQtdePretendidaExit();
+    void edtQuantidadePrevistaExit();
+    // The band columns of the product grid from the list's first row; the
+    // list's after-open runs it.
+    void configuraBandasPreco();
+
 protected:
     void FormShow() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -149,6 +164,9 @@ private:
     void aplicaControlesCabecalho();
     void aplicaEntrega();
     bool FormCloseQuery();
+    void criaPrecos();
+    void copiaQuantidadePretendidaResumo();
+    void aplicaBandas(const sales::BandasPreco &bandas);
 
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
@@ -160,6 +178,7 @@ private:
     bool mostraDialogoItem(bool codigoEditavel);
     sales::RelogioAtendimento m_relogio;
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
+    std::unique_ptr<sales::PrecosAtendimento> m_precos;
     bool m_mostrado = false;
 };
 

@@ -40,26 +40,27 @@ const QString SqlAtualizaItem = QStringLiteral(
     " VALOR_UNITARIO_TABELA = :VALOR_UNITARIO_TABELA, VALOR_UNITARIO_MINIMO = :VALOR_UNITARIO_MINIMO"
     " WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO AND SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
 
-// The price function for many items in one statement: one row of :N_* per
-// item (product, line, quantity, item, campaign), the rest shared. ORDEM
-// gives the item back.
-QString sqlPrecosMinimos(int itens)
+// The price function for many items in one statement: the per-item
+// arguments travel as five bound arrays (product, line, quantity, item,
+// campaign), the rest shared; ORDEM (from 0) gives the item back.
+const QString SqlPrecosMinimos = QStringLiteral(
+    "SELECT /*PROG# 7526*/ V.ORDEM - 1 ORDEM, PPL.PRECO_MINIMO"
+    " FROM unnest(CAST(:PRODUTOS AS NUMERIC[]), CAST(:LINHAS AS NUMERIC[]), CAST(:QUANTIDADES AS NUMERIC[]),"
+    "             CAST(:ITENS AS NUMERIC[]), CAST(:CAMPANHAS AS NUMERIC[]))"
+    "      WITH ORDINALITY V(PRODUTO, LINHA, QUANTIDADE, ITEM, CAMPANHA, ORDEM)"
+    " CROSS JOIN LATERAL ORVEX_VEN.PKG_TABELA_PRECO__PPL_TABELA_PRECO(CAST(:SEQ_TABELA_PRECO AS NUMERIC),"
+    " V.PRODUTO, CAST(:CODIGO_EMPRESA AS NUMERIC), CAST(:CODIGO_CLIENTE AS NUMERIC),"
+    " CAST(:SEQ_CONDICAO_PAGAMENTO AS NUMERIC), CAST(:DATA AS TIMESTAMP), V.LINHA,"
+    " CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC), CAST(:CODIGO_REPRESENTANTE AS NUMERIC),"
+    " CAST(:SEQ_ESPECIE_COBRANCA AS NUMERIC), CAST(:ID_SECAO_COMERCIAL AS NUMERIC), 0, V.QUANTIDADE,"
+    " V.ITEM, V.CAMPANHA) PPL");
+
+// One element of a numeric array literal: the number's shortest spelling, or NULL.
+QString elemento(const QVariant &v)
 {
-    QStringList linhas;
-    for (int i = 0; i < itens; ++i)
-        linhas << QStringLiteral("(%1, CAST(:PRODUTO_%1 AS NUMERIC), CAST(:LINHA_%1 AS NUMERIC),"
-                                 " CAST(:QUANTIDADE_%1 AS NUMERIC), CAST(:ITEM_%1 AS NUMERIC), CAST(:CAMPANHA_%1 AS NUMERIC))")
-                      .arg(i);
-    return QStringLiteral(
-               "SELECT /*PROG# 7526*/ V.ORDEM, PPL.PRECO_MINIMO"
-               " FROM (VALUES %1) V(ORDEM, PRODUTO, LINHA, QUANTIDADE, ITEM, CAMPANHA)"
-               " CROSS JOIN LATERAL ORVEX_VEN.PKG_TABELA_PRECO__PPL_TABELA_PRECO(CAST(:SEQ_TABELA_PRECO AS NUMERIC),"
-               " V.PRODUTO, CAST(:CODIGO_EMPRESA AS NUMERIC), CAST(:CODIGO_CLIENTE AS NUMERIC),"
-               " CAST(:SEQ_CONDICAO_PAGAMENTO AS NUMERIC), CAST(:DATA AS TIMESTAMP), V.LINHA,"
-               " CAST(:SEQUENCIAL_REGIAO_VENDA AS NUMERIC), CAST(:CODIGO_REPRESENTANTE AS NUMERIC),"
-               " CAST(:SEQ_ESPECIE_COBRANCA AS NUMERIC), CAST(:ID_SECAO_COMERCIAL AS NUMERIC), 0, V.QUANTIDADE,"
-               " V.ITEM, V.CAMPANHA) PPL")
-        .arg(linhas.join(QStringLiteral(", ")));
+    bool ok = false;
+    const double d = v.isNull() ? 0 : v.toDouble(&ok);
+    return v.isNull() || !ok ? QStringLiteral("NULL") : Decimal::fromDouble(d).toString();
 }
 
 double numero(const QVariant &v)
@@ -491,7 +492,7 @@ void PrecosAtendimento::ItemPreenchePrecoMinimo()
     const data::Field *fTotal = itens->findField(QStringLiteral("TOTAL_QUANTIDADE_ITEM"));
     const data::Field *fFator = itens->findField(QStringLiteral("QUANTIDADE_ITEM_FATOR"));
 
-    data::Query q(m_dm.connection(), sqlPrecosMinimos(n));
+    data::Query q(m_dm.connection(), SqlPrecosMinimos);
     q.bind(QStringLiteral("SEQ_TABELA_PRECO"), tabelaPreco);
     q.bind(QStringLiteral("CODIGO_EMPRESA"), m_contexto.codigoEmpresa);
     q.bind(QStringLiteral("CODIGO_CLIENTE"), m_contexto.codigo_cliente);
@@ -501,6 +502,7 @@ void PrecosAtendimento::ItemPreenchePrecoMinimo()
     q.bind(QStringLiteral("CODIGO_REPRESENTANTE"), campo(pedido, QStringLiteral("CODIGO_REPRESENTANTE")));
     q.bind(QStringLiteral("SEQ_ESPECIE_COBRANCA"), campo(pedido, QStringLiteral("ID_ESPECIE_COBRANCA")));
     q.bind(QStringLiteral("ID_SECAO_COMERCIAL"), campo(pedido, QStringLiteral("ID_SECAO_COMERCIAL")));
+    QStringList produtos, linhas, quantidades, seqItens, campanhas;
     for (int i = 0; i < n; ++i) {
         const QVariant item = itens->valueAt(i, iItem);
         bool ehNumero = false;
@@ -512,14 +514,18 @@ void PrecosAtendimento::ItemPreenchePrecoMinimo()
         } else {
             quantidade = fFator ? numero(itens->valueAt(i, fFator->index())) : 0.0;
         }
-        const QString s = QString::number(i);
-        q.bind(QStringLiteral("PRODUTO_") + s, itens->valueAt(i, iProduto));
-        q.bind(QStringLiteral("LINHA_") + s, fLinha ? itens->valueAt(i, fLinha->index()) : QVariant());
-        q.bind(QStringLiteral("QUANTIDADE_") + s, quantidade);
-        q.bind(QStringLiteral("ITEM_") + s, ehNumero && !item.isNull() ? seqItem : 0.0);
-        q.bind(QStringLiteral("CAMPANHA_") + s,
-               edicao ? (fCampanha ? itens->valueAt(i, fCampanha->index()) : QVariant()) : campanhaLista);
+        produtos << elemento(itens->valueAt(i, iProduto));
+        linhas << elemento(fLinha ? itens->valueAt(i, fLinha->index()) : QVariant());
+        quantidades << elemento(quantidade);
+        seqItens << elemento(ehNumero && !item.isNull() ? seqItem : 0.0);
+        campanhas << elemento(edicao ? (fCampanha ? itens->valueAt(i, fCampanha->index()) : QVariant()) : campanhaLista);
     }
+    const auto arranjo = [](const QStringList &l) { return QStringLiteral("{%1}").arg(l.join(u',')); };
+    q.bind(QStringLiteral("PRODUTOS"), arranjo(produtos));
+    q.bind(QStringLiteral("LINHAS"), arranjo(linhas));
+    q.bind(QStringLiteral("QUANTIDADES"), arranjo(quantidades));
+    q.bind(QStringLiteral("ITENS"), arranjo(seqItens));
+    q.bind(QStringLiteral("CAMPANHAS"), arranjo(campanhas));
     q.exec();
 
     // 4. Only a minimum above 0 changes the record.

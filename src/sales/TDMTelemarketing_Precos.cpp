@@ -58,6 +58,8 @@ QString precosTitulosFaixas()
 // blocked; with the condition's adjustment of 'CA' tables, the table's
 // discount, the client's agreement, promotions, stock, the last invoiced
 // order and the cuts still owed to the client. 'CO' tables list nothing.
+// The promotion and stock functions are read once for the statement
+// (materialized), never once per row.
 QString sqlConsultaPrecos()
 {
     const QString produto = QStringLiteral(
@@ -104,10 +106,10 @@ QString sqlConsultaPrecos()
         " LEFT JOIN ORVEX_VEN.CONDICAO_PAGAMENTO CND ON CND.SEQUENCIAL_CONDICAO_PAGAMENTO = :SEQUENCIAL_CONDICAO_PAGAMENTO\n"
         "), LISTA AS (\n"
         " SELECT B.*, B.BASE * (100 - NVL(B.DESCONTO_CONCEDIDO, 0)) / 100 X FROM BASE B\n"
-        "), PROMOCAO AS (\n"
+        "), PROMOCAO AS MATERIALIZED (\n"
         " SELECT PP.SEQUENCIAL_TABELA_PRECO, PP.SEQUENCIAL_PRODUTO, PP.PRECO_PROMOCIONAL, PP.DATA_FINAL\n"
         "   FROM ORVEX_VEN.PKG_PROMOCAO__PPL_PROMOCAO_REPRESENTANTE(:CODIGO_REPRESENTANTE, date_trunc('day', orvex.sysdate())) PP\n"
-        "), ESTOQUE AS (\n"
+        "), ESTOQUE AS MATERIALIZED (\n"
         " SELECT E.SEQUENCIAL_PRODUTO, SUM(E.QUANTIDADE) QUANTIDADE, SUM(E.PESO) PESO\n"
         "   FROM ORVEX_VEN.PKG_ESTOQUE_INTEGRADO__PPL_ESTOQUE_INTEGRADO(:CODIGO_EMPRESA,\n"
         "          date_trunc('day', orvex.sysdate()) + INTERVAL '90 days', 2, 0, 0, NVL(:ID_CAMPANHA_FIFO, 0)) E\n"
@@ -166,14 +168,12 @@ QString sqlConsultaPrecos()
         "   ALMOXARIFADO_PADRAO,\n"
         " L.PRODUCAO_DIA, L.FORMA_EXPEDICAO_PADRAO\n"
         "FROM LISTA L\n"
-        "LEFT JOIN LATERAL (SELECT CASE WHEN L.ID_CAMPANHA_FIFO <> 0 THEN L.PRECO_PROMOCAO\n"
-        "                               WHEN NVL(:CONDICAO_DESCONTO_ACRESCER, 0) = 1 THEN 0\n"
-        "                               ELSE P.PRECO_PROMOCIONAL END PRECO_PROMOCIONAL,\n"
-        "                          CASE WHEN L.ID_CAMPANHA_FIFO <> 0 THEN L.DATA_VIGENCIA_FINAL ELSE P.DATA_FINAL END\n"
-        "                          VALIDADE_PROMOCAO\n"
-        "                     FROM (SELECT 1) UM\n"
-        "                     LEFT JOIN PROMOCAO P ON P.SEQUENCIAL_TABELA_PRECO = L.SEQUENCIAL_TABELA_PRECO\n"
-        "                                         AND P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO) PRM ON TRUE\n"
+        "LEFT JOIN PROMOCAO P ON P.SEQUENCIAL_TABELA_PRECO = L.SEQUENCIAL_TABELA_PRECO\n"
+        "                    AND P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"        "CROSS JOIN LATERAL (SELECT CASE WHEN L.ID_CAMPANHA_FIFO <> 0 THEN L.PRECO_PROMOCAO\n"
+        "                                WHEN NVL(:CONDICAO_DESCONTO_ACRESCER, 0) = 1 THEN 0\n"
+        "                                ELSE P.PRECO_PROMOCIONAL END PRECO_PROMOCIONAL,\n"
+        "                           CASE WHEN L.ID_CAMPANHA_FIFO <> 0 THEN L.DATA_VIGENCIA_FINAL ELSE P.DATA_FINAL END\n"
+        "                           VALIDADE_PROMOCAO) PRM\n"
         "LEFT JOIN ESTOQUE E ON E.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"
         "LEFT JOIN ULTIMA U ON U.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"
         "LEFT JOIN CORTE C ON C.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO\n"

@@ -67,7 +67,8 @@ public:
 
 // Order 900 of client 500 on table 10 (UN), condition 1, open for the mix
 // (FECHADO 0, expected 100) with three stored items of 5 units: products 1,
-// 2 and 3 whose minimum prices are 1234.5, 25 and 18.
+// 2 and 3 (list prices 2000, 30 and 19) whose minimum prices are 1234.5, 25
+// and 18.
 class PrecosAtendimentoTest : public CallTest {
 protected:
     void SetUp() override
@@ -79,6 +80,7 @@ INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, descricao, se
   codigo_unidade_medida, codigo_unidade_peso, peso_liquido, quantidade_embalagem)
 VALUES (3, '103', 'Mortadela', 1, 1002, 'UN', NULL, NULL, 1);
 INSERT INTO orvex_ven.item_preco (sequencial_tabela_preco, sequencial_produto, preco) VALUES (10, 3, 19);
+UPDATE orvex_ven.item_preco SET preco = 2000 WHERE sequencial_tabela_preco = 10 AND sequencial_produto = 1;
 UPDATE orvex_ven.item_preco SET preco_minimo = CASE sequencial_produto WHEN 1 THEN 1234.5 WHEN 2 THEN 25 ELSE 18 END
  WHERE sequencial_tabela_preco = 10;
 UPDATE orvex_ven.tabela_preco SET variacao_unidade_vendida = 1, tipo_qtde_negociada = 'P' WHERE sequencial_tabela_preco = 10;

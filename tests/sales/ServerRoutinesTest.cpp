@@ -172,8 +172,10 @@ UPDATE orvex_ven.item_preco SET preco_minimo = 19, preco_maximo = 22 WHERE seque
         {"(SELECT preco_tabela || '/' || preco_minimo || '/' || preco_maximo || '/' || venda_liberada FROM "
          "orvex_ven.pkg_tabela_preco__ppl_tabela_preco(10, 1, 1, 500, 1, '2024-05-15', 1, NULL, 7, 1, 0, 0, 0, 0, 0))",
          "20.0000/19.0000/22.0000/1"},
-        {"(SELECT count(*) FROM orvex_ven.pkg_tabela_preco__ppl_tabela_preco(10, 3, 1, 500, 1, '2024-05-15', 1, NULL, 7, 1, 0, 0, 0, 0, 0))",
-         "0"},
+        // One row for any arguments: a product without a price has zeros.
+        {"(SELECT count(*) || '/' || max(preco_tabela) FROM orvex_ven.pkg_tabela_preco__ppl_tabela_preco(10, 3, 1, 500, 1,"
+         " '2024-05-15', 1, NULL, 7, 1, 0, 0, 0, 0, 0))",
+         "1/0"},
     });
 }
 

@@ -34,6 +34,7 @@ class TDMTelemarketing;
 }
 
 namespace orvex::customer {
+class TF_TelemarketingDetalhesCliente;
 class TF_TelemarketingTelefoneEntidade;
 }
 
@@ -105,6 +106,9 @@ public:
     QLabel *PanelPrecoMinimo;
     // The contacts window, created with the screen and freed with it.
     customer::TF_TelemarketingTelefoneEntidade *F_TelemarketingTelefoneEntidade;
+    // The desk's client details window (the desk owns it); without one the
+    // screen makes its own on first use.
+    std::function<customer::TF_TelemarketingDetalhesCliente *()> janelaDetalhesCliente;
     QTimer *Timer1, *TimerConsulta;
     CheckBoxList listaDeComponentesFiltro;
 
@@ -127,6 +131,10 @@ private:
     std::unique_ptr<sales::CargaAtendimento> m_carga;
     sales::RelogioAtendimento m_relogio;
     bool m_mostrado = false;
+    // TF_TelemarketingAtendimento_Cadastro.cpp
+    customer::TF_TelemarketingDetalhesCliente *detalhesCliente();
+    void escondeDetalhesCliente();
+    customer::TF_TelemarketingDetalhesCliente *m_detalhesProprio = nullptr;
 };
 
 } // namespace orvex::call

@@ -172,6 +172,18 @@ TEST_F(JanelasCadastro, LeavingAChangedCepFillsTheAddress)
     EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Cep Não Encontrado")});
     EXPECT_EQ(w.DBE_EnderecoCobranca->text(), QStringLiteral("AV GOIAS"));
     EXPECT_EQ(w.DBE_NumeroCobranca->text(), QStringLiteral("10"));
+    // The search keeps the focus on the code until it is one that exists;
+    // the stored one again fills nothing.
+    EXPECT_TRUE(w.DBE_CEP_COBRANCA->hasFocus());
+    digita(w.DBE_CEP_COBRANCA, QStringLiteral("74000-000"));
+    w.DBE_NumeroCobranca->setFocus();
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(w.DBE_EnderecoCobranca->text(), QStringLiteral("AV GOIAS"));
+
+    digita(w.DBE_UF, QStringLiteral("XX"));
+    w.DBE_Cidade->setFocus();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("UF Não Encontrada")});
+    EXPECT_EQ(w.DBE_Cidade->text(), QStringLiteral("São Paulo"));
 }
 
 TEST_F(JanelasCadastro, ANewPlaceThroughThePopUpMenuAndThePlaceWindow)
@@ -214,6 +226,14 @@ TEST_F(JanelasCadastro, ANewPlaceThroughThePopUpMenuAndThePlaceWindow)
                                        " FROM orvex_fin.local_entrega WHERE sequencial_local_entrega > 10")),
               QStringLiteral("42|11.222.333/0002-62|ROTA NORTE|Av Goias"));
     EXPECT_EQ(w.grdLocalEntrega->rowCount(), 2);
+
+    // "&Exclui" asks first; Yes deletes the current place.
+    ASSERT_TRUE(w.CDS_LocalEntrega.locate(QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"), 42.0));
+    dialogs.answer(Dialogs::Button::Yes);
+    w.MI_Exclui->trigger();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT string_agg(codigo_local, ',') FROM orvex_fin.local_entrega")),
+              QStringLiteral("10"));
 
     // Without the permission the menu entries do nothing.
     db.exec(QStringLiteral("UPDATE orvex_ven.item_setup_entidade SET permissao_cadastro = 0"));
@@ -319,6 +339,13 @@ TEST_F(Contatos, LigarDialsTheRowsPhoneThroughTheReplaceableHandler)
     EXPECT_EQ(abertos, (QList<QUrl>{QUrl(QStringLiteral("tel:+556233334444")),
                                     QUrl(QStringLiteral("tel:+12125550100"))}));
     EXPECT_EQ(w.ofertaLigacao()->acaoLigar()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+
+    // Ctrl+L on the row, from the keyboard.
+    vista->setCurrentIndex(vista->model()->index(1, coluna));
+    vista->setFocus();
+    QTest::keyClick(vista, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(abertos.size(), 3);
+    EXPECT_EQ(abertos.value(2), QUrl(QStringLiteral("tel:+12125550100")));
     w.close();
 }
 

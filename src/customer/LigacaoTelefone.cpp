@@ -1,5 +1,6 @@
 #include "LigacaoTelefone.h"
 
+#include "core/Dialogs.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/Guard.h"
 
@@ -10,6 +11,9 @@
 #include <QTableView>
 
 namespace orvex::customer {
+
+const QString MensagemSemDiscador =
+    QStringLiteral("Não há programa de ligações configurado neste computador para discar %1.");
 
 namespace {
 AbridorUrl &abridor()
@@ -60,7 +64,12 @@ bool OfertaLigacao::ligaAtual()
     const QString endereco = enderecoAtual();
     if (endereco.isEmpty())
         return false;
-    return abreUrl(QUrl(endereco));
+    if (abreUrl(QUrl(endereco)))
+        return true;
+    // No program of the desktop takes tel: addresses: say so rather than
+    // leave the agent waiting for a call that never starts.
+    Dialogs::warning(MensagemSemDiscador.arg(endereco.mid(4)));
+    return false;
 }
 
 bool OfertaLigacao::eventFilter(QObject *watched, QEvent *event)

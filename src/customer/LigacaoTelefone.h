@@ -20,6 +20,8 @@ namespace orvex::customer {
 using AbridorUrl = std::function<bool(const QUrl &)>;
 void setAbridorUrl(AbridorUrl abridor);
 bool abreUrl(const QUrl &url);
+// The warning when the handler refuses a tel: address; %1 is the number.
+extern const QString MensagemSemDiscador;
 
 // "Ligar" on the rows of a grid: a pop-up menu entry over the phone columns
 // and Ctrl+L on the current row. `endereco` gives the tel: address of a
@@ -33,7 +35,8 @@ public:
 
     // The address Ctrl+L would dial now ("" when none).
     QString enderecoAtual() const;
-    // Dials the current row's phone; false when it has none.
+    // Dials the current row's phone; false when it has none, or (after
+    // MensagemSemDiscador) when no program took the address.
     bool ligaAtual();
 
     QAction *acaoLigar() const { return m_ligar; }

@@ -346,6 +346,13 @@ TEST_F(Contatos, LigarDialsTheRowsPhoneThroughTheReplaceableHandler)
     QTest::keyClick(vista, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(abertos.size(), 3);
     EXPECT_EQ(abertos.value(2), QUrl(QStringLiteral("tel:+12125550100")));
+
+    // No program takes the address: the agent is told.
+    customer::setAbridorUrl([](const QUrl &) { return false; });
+    EXPECT_FALSE(w.ofertaLigacao()->ligaAtual());
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QStringLiteral("Não há programa de ligações configurado neste computador para discar "
+                                         "+12125550100.")});
     w.close();
 }
 

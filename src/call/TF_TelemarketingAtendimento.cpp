@@ -6,7 +6,6 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
-#include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "order/TF_TelemarketingListaCortesProdutos.h"
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
@@ -78,6 +77,7 @@ TF_TelemarketingAtendimento::~TF_TelemarketingAtendimento()
     // FormDestroy: errors while freeing are swallowed.
     Timer1->stop();
     TimerConsulta->stop();
+    escondeDetalhesCliente();
     try {
         if (sales::DMTelemarketing() == m_dm.get())
             sales::setDMTelemarketing(nullptr);
@@ -288,18 +288,6 @@ void TF_TelemarketingAtendimento::B_CortesClick()
     if (!B_Cortes->isEnabled())
         return;
     order::TF_TelemarketingListaCortesProdutos janela(this);
-    showModal(&janela);
-}
-
-void TF_TelemarketingAtendimento::lblContatosClick()
-{
-    sales::verificaEntidadeContatos(m_contexto.codigo_cliente);
-    showModal(F_TelemarketingTelefoneEntidade);
-}
-
-void TF_TelemarketingAtendimento::lblEnderecosClick()
-{
-    customer::TF_TelemarketingDetalhesCliente janela(this);
     showModal(&janela);
 }
 

@@ -41,6 +41,7 @@ class TDMTelemarketing;
 }
 
 namespace orvex::customer {
+class TF_TelemarketingDetalhesCliente;
 class TF_TelemarketingTelefoneEntidade;
 }
 
@@ -130,6 +131,9 @@ public:
     QLabel *PanelPrecoMinimo;
     // The contacts window, created with the screen and freed with it.
     customer::TF_TelemarketingTelefoneEntidade *F_TelemarketingTelefoneEntidade;
+    // The desk's client details window (the desk owns it); without one the
+    // screen makes its own on first use.
+    std::function<customer::TF_TelemarketingDetalhesCliente *()> janelaDetalhesCliente;
     QTimer *Timer1, *TimerConsulta;
     CheckBoxList listaDeComponentesFiltro;
 
@@ -180,6 +184,10 @@ private:
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     std::unique_ptr<sales::PrecosAtendimento> m_precos;
     bool m_mostrado = false;
+    // TF_TelemarketingAtendimento_Cadastro.cpp
+    customer::TF_TelemarketingDetalhesCliente *detalhesCliente();
+    void escondeDetalhesCliente();
+    customer::TF_TelemarketingDetalhesCliente *m_detalhesProprio = nullptr;
 };
 
 } // namespace orvex::call

@@ -5,7 +5,10 @@
 #include "SemanaTelemarketing.h"
 #include "TF_TelemarketingSelecionaAgente.h"
 #include "call/TF_TelemarketingAtendimento.h"
+#include "customer/LigacaoTelefone.h"
 #include "customer/TF_Solicita_Alteracao_Credito.h"
+#include "customer/TF_TelemarketingDetalhesCliente.h"
+#include "sales/EnderecoTelefone.h"
 #include "sales/TDMTelemarketing.h"
 #include "sales/CategoriasAtendimento.h"
 #include "data/DataSet.h"
@@ -46,6 +49,12 @@ TF_Telemarketing::TF_Telemarketing(QWidget *parent)
     cxGrid2DBBandedTableView1->setDataSet(&CDS_Telemarketing);
     DBLookupComboBox1->setListSource(&CDS_Empresa, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Razão Social"));
     ligaEventos();
+    // "Ligar" (pop-up menu and Ctrl+L) on the queue's phone.
+    new customer::OfertaLigacao(cxGrid2DBBandedTableView1, {QStringLiteral("TELEFONE")}, [this](int linha) {
+        const data::Field *f = CDS_Telemarketing.findField(QStringLiteral("TELEFONE"));
+        return f ? sales::enderecoTelefone(CDS_Telemarketing.valueAt(linha, f->index()).toString()) : QString();
+    });
+    F_TelemarketingDetalhesCliente = std::make_unique<customer::TF_TelemarketingDetalhesCliente>();
 
     // FormCreate: this session's scratch list of the desk starts empty.
     db::LimpaClausulaIn(91);
@@ -245,6 +254,7 @@ void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QSt
         return;
     auto tela = std::make_unique<call::TF_TelemarketingAtendimento>(contextoAtendimento(), this);
     tela->setQueryState(QStringLiteral("Insert"));
+    tela->janelaDetalhesCliente = [this] { return F_TelemarketingDetalhesCliente.get(); };
     showModal(tela.get());
     // The one value the call screen hands back: the agent of the order.
     codigoRepresentante = tela->contexto().codigoRepresentante;

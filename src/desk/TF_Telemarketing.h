@@ -33,6 +33,10 @@ namespace orvex::sales {
 class LembreteRetorno;
 }
 
+namespace orvex::customer {
+class TF_TelemarketingDetalhesCliente;
+}
+
 namespace orvex::desk {
 
 class DadosTelemarketing;
@@ -127,6 +131,10 @@ public:
     // Weeks away from the current one.
     int semanaDeslocada() const { return m_semanaDeslocada; }
     PainelDia *painelDia(int diaSemana) const { return paineisDia[size_t(diaSemana - 1)]; }
+
+    // The client details window of every call, created with the desk and
+    // freed with it; call screens receive it, they do not reach for it.
+    std::unique_ptr<customer::TF_TelemarketingDetalhesCliente> F_TelemarketingDetalhesCliente;
 
     // ---- Components
     QTabWidget *PageControl1;

@@ -56,14 +56,16 @@ const QString MensagemSemProdutoUltimasCompras = QStringLiteral(
 
 const QString MensagemClienteSemEntidade = QStringLiteral("É necessário que o Cliente seja também uma Entidade! ");
 
-void verificaEntidadeContatos(double codigoCliente)
+double verificaEntidadeContatos(double codigoCliente)
 {
     const QVariant entidade = db::BuscaValor(QStringLiteral("ORVEX_FIN.CLIENTE"), QStringLiteral("ID_ENTIDADE"),
                                              QStringLiteral("CODIGO_CLIENTE"), codigoCliente);
-    if (entidade.isNull() || QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(entidade.toString()) <= 0) {
+    const double id = entidade.isNull() ? 0 : QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(entidade.toString());
+    if (id <= 0) {
         Dialogs::warning(MensagemClienteSemEntidade);
         Abort();
     }
+    return id;
 }
 
 BarraFerramentas organizaBarraFerramentas(AbaAtendimento aba, bool edicao, const QVariant &corteAutomaticoPedido)

@@ -68,8 +68,8 @@ void verificaProdutoUltimasCompras(TDMTelemarketing &dm);
 extern const QString MensagemSemProdutoUltimasCompras;
 
 // The contacts belong to the client's entity: a client without one
-// (ID_ENTIDADE empty or ≤ 0) gets the warning and EAbort.
-void verificaEntidadeContatos(double codigoCliente);
+// (ID_ENTIDADE empty or ≤ 0) gets the warning and EAbort. Returns the entity.
+double verificaEntidadeContatos(double codigoCliente);
 extern const QString MensagemClienteSemEntidade;
 
 } // namespace orvex::sales

@@ -3,7 +3,10 @@
 #include "CallFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
+#include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/Query.h"
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
@@ -198,19 +201,53 @@ TEST_F(Atendimento, DestroyingFreesTheModuleAndEmptiesTheTemporaryItems)
     EXPECT_EQ(tempItens(), 0);
 }
 
-TEST_F(Atendimento, EmptyWindowsOfTheButtonsAndLabels)
+TEST_F(Atendimento, ContactsAndAddressesShowBesideTheCall)
 {
+    // The desk's details window, handed down as the desk hands it.
+    customer::TF_TelemarketingDetalhesCliente detalhes;
     abre();
+    tela->janelaDetalhesCliente = [&] { return &detalhes; };
     tela->lblContatos->click();
     tela->lblEnderecos->click();
     tela->lblContatos->click();
-    EXPECT_EQ(janelas, (QStringList{QStringLiteral("orvex::customer::TF_TelemarketingTelefoneEntidade | Contatos"),
-                                    QStringLiteral("orvex::customer::TF_TelemarketingDetalhesCliente | Detalhes Cliente"),
-                                    QStringLiteral("orvex::customer::TF_TelemarketingTelefoneEntidade | Contatos")}));
+    // Neither is modal: the agent keeps working on the call.
+    EXPECT_TRUE(janelas.isEmpty());
     EXPECT_TRUE(dialogs.empty());
-    // The contacts window is the screen's own, created with it.
-    EXPECT_EQ(tela->F_TelemarketingTelefoneEntidade->parent(), tela.get());
+    customer::TF_TelemarketingTelefoneEntidade *contatos = tela->F_TelemarketingTelefoneEntidade;
+    EXPECT_TRUE(contatos->isVisible());
+    EXPECT_EQ(contatos->cdsEntidade.field(QStringLiteral("ID_ENTIDADE")).asDouble(), 100);
+    EXPECT_TRUE(detalhes.isVisible());
+    EXPECT_EQ(detalhes.codigoCliente(), 500);
+    EXPECT_EQ(detalhes.CDS_Cliente.field(QStringLiteral("CODIGO_CLIENTE")).asDouble(), 500);
+    EXPECT_EQ(detalhes.size(), QSize(793, 496));
+    // The contacts window is the screen's own, created with it; the details
+    // window stays the desk's and leaves the screen's view with the call.
+    EXPECT_EQ(contatos->parent(), tela.get());
     EXPECT_EQ(tela->findChildren<customer::TF_TelemarketingTelefoneEntidade *>().size(), 1);
+    EXPECT_TRUE(tela->findChildren<customer::TF_TelemarketingDetalhesCliente *>().isEmpty());
+    tela.reset();
+    EXPECT_FALSE(detalhes.isVisible());
+}
+
+TEST_F(Atendimento, WithoutTheDesksWindowTheScreenMakesItsOwnDetailsWindow)
+{
+    abre();
+    tela->lblEnderecos->click();
+    const auto proprias = tela->findChildren<customer::TF_TelemarketingDetalhesCliente *>();
+    ASSERT_EQ(proprias.size(), 1);
+    EXPECT_TRUE(proprias.first()->isVisible());
+    tela->lblEnderecos->click();
+    EXPECT_EQ(tela->findChildren<customer::TF_TelemarketingDetalhesCliente *>().size(), 1);
+    EXPECT_TRUE(janelas.isEmpty());
+}
+
+TEST_F(Atendimento, TheContactsOfAClientWithoutEntityAreRefused)
+{
+    abre();
+    db.exec(QStringLiteral("UPDATE orvex_fin.cliente SET id_entidade = NULL WHERE codigo_cliente = 500"));
+    tela->lblContatos->click();
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("É necessário que o Cliente seja também uma Entidade! ")});
+    EXPECT_FALSE(tela->F_TelemarketingTelefoneEntidade->isVisible());
 }
 
 TEST_F(Atendimento, TheMinimizeButtonMinimizesTheVisibleWindowsOfTheApplication)

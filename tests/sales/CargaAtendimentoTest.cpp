@@ -368,7 +368,7 @@ TEST_F(CargaAtendimentoTest, LastPurchasesNeedACurrentProduct)
 
 TEST_F(CargaAtendimentoTest, ContactsNeedTheClientsEntity)
 {
-    EXPECT_NO_THROW(sales::verificaEntidadeContatos(500));  // entity 100
+    EXPECT_EQ(sales::verificaEntidadeContatos(500), 100);  // entity 100
     for (double cliente : {600.0, 999.0}) {                 // no entity; no client
         EXPECT_THROW(sales::verificaEntidadeContatos(cliente), EAbort);
         const auto mensagens = dialogs.take();

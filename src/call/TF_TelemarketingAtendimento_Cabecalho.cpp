@@ -11,6 +11,7 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
+#include "customer/TF_TelemarketingSintegraMarchant.h"
 #include "customer/sintegra/TF_Sintegra.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
 #include "sales/CabecalhoPedido.h"
@@ -58,6 +59,8 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     m_carga->legendasLimiteCredito = [this] { m_cabecalhoPedido->exibeLimiteCredito(); };
     // The state registry check of a header save opens the browser window.
     regras.fabricaConsultaIE = customer::fabricaConsultaSintegra(this);
+    // A buying representative's clients are checked in the batch window.
+    regras.janelaMarchant = customer::janelaSintegraMarchant(customer::fabricaConsultaSintegra(this), this);
 
     DBLookupLocalEntrega->setDataSource(&dm.CDS_Pedido, QStringLiteral("SEQUENCIAL_LOCAL_ENTREGA"));
 

@@ -34,6 +34,8 @@ void TF_TelemarketingAtendimento::criaInsercaoItens()
     insercao.mostraDialogoItem = [this](bool codigoEditavel) { return mostraDialogoItem(codigoEditavel); };
     insercao.clienteBloqueado = [this] { return m_cabecalhoPedido->clienteBloqueado(m_contexto.codigo_cliente); };
     insercao.atualizaLimiteCredito = [this] { m_cabecalhoPedido->atualizaLimiteCredito(); };
+    insercao.ItemPreenchePrecoMinimo = [this] { m_precos->ItemPreenchePrecoMinimo(); };
+    insercao.edtQuantidadePrevistaExit = [this] { edtQuantidadePrevistaExit(); };
     insercao.liberaCabecalho = [this] {
         for (QWidget *lookup : std::initializer_list<QWidget *>{DBLookupComboBox1, DBLookupTabelaPreco,
                                                                  DBLookupComboBoxSelecionaAgente, DBLookupComboBox3})

@@ -30,10 +30,12 @@ class DBLookupComboBox;
 }
 
 namespace orvex::sales {
+class PerfilAtendimento;
 class TDMTelemarketing;
 }
 
 namespace orvex::customer {
+class GraficosCliente;
 class TF_TelemarketingTelefoneEntidade;
 }
 
@@ -83,6 +85,13 @@ public:
     void lblEnderecosClick();
     // Minimizes every visible top-level window of the application.
     void B_MinimizarClick();
+    // "Perfil" tab (TF_TelemarketingAtendimento_Perfil.cpp).
+    void ckbLiquidadosClick();
+    void ckbEmAbertoClick();
+    void b_ultimasComprasClick();
+    void edtFiltroDescricaoChange();
+    void PageControlPerfilChange();
+    void carregaGraficos();
 
     // Components.
     QTabWidget *PageControl1;
@@ -97,7 +106,7 @@ public:
     QLineEdit *EdtPesquisa, *edtQuantidadePrevista;
     QGroupBox *PanelProdutos, *GroupQtdeNegociada, *PanelFrete, *PanelCreditos;
     DBBandedGrid *cxGrid1DBBandedTableView1, *grdItemPedidoDBTableView1, *cxGridDistribuicaoRede;
-    DBGrid *GridOcorrencias, *GridCreditos;
+    DBGrid *GridOcorrencias;
     QCheckBox *ckbTodos, *ckbPedidoAtual, *ckbUltimaCompra, *ckbJaComprados, *ckbNuncaComprados, *ckbPromocoes,
         *ckbCortes, *ckbLiquidados, *ckbEmAberto, *ckbDistribuicaoRede;
     QRadioButton *ckbEnderecoPrincipal, *ckbOutroEndereco;
@@ -106,6 +115,15 @@ public:
     // The contacts window, created with the screen and freed with it.
     customer::TF_TelemarketingTelefoneEntidade *F_TelemarketingTelefoneEntidade;
     QTimer *Timer1, *TimerConsulta;
+    // "Perfil" tab: its detail tabs, grids, the purchase list and the charts.
+    QTabWidget *PageControlPerfil;
+    QWidget *TabCreditos, *TabLimiteCredito, *TabTitulos, *TabDadosCadastrais, *TabBloqueio, *TabOcorrenciasPerfil,
+        *TabUltimasCompras, *TabDevolucoes, *TabGraficos;
+    QGroupBox *PanelLimiteCredito, *PanelDadosCadastrais, *GroupUltimasCompras;
+    DBBandedGrid *GridTitulos, *GridBloqueio, *GridOcorrenciasPerfil, *GridUltimasCompras, *GridDevolucoes;
+    QLineEdit *edtFiltroDescricao;
+    QPushButton *b_ultimasCompras;
+    customer::GraficosCliente *GraficosCliente1;
     CheckBoxList listaDeComponentesFiltro;
 
     // Answer to the window asking whether it may be resized: true until the first resize.
@@ -117,6 +135,7 @@ protected:
 
 private:
     void criaComponentes();
+    void criaAbaPerfil();
     void aplicaCabecalho();
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
@@ -125,6 +144,7 @@ private:
     sales::ContextoAtendimento m_contexto;
     std::unique_ptr<sales::TDMTelemarketing> m_dm;
     std::unique_ptr<sales::CargaAtendimento> m_carga;
+    std::unique_ptr<sales::PerfilAtendimento> m_perfil;
     sales::RelogioAtendimento m_relogio;
     bool m_mostrado = false;
 };

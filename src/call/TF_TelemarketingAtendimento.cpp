@@ -10,6 +10,7 @@
 #include "order/TF_TelemarketingListaCortesProdutos.h"
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
 #include "sales/CabecalhoPedido.h"
+#include "sales/PerfilAtendimento.h"
 #include "sales/TDMTelemarketing.h"
 
 #include <QApplication>
@@ -212,6 +213,8 @@ void TF_TelemarketingAtendimento::organizaBarraFerramentas()
 void TF_TelemarketingAtendimento::PageControl1Change()
 {
     organizaBarraFerramentas();
+    if (PageControl1->currentWidget() == TabPerfil)
+        PageControlPerfilChange();
     if (PageControl1->currentWidget() == TabResumo && m_dm->CDS_Pedido.isActive()) {
         PageControlResumo->setCurrentWidget(TabProdutos);
         aplicaResumo(sales::abreResumoPedido(*m_dm, *m_carga, DBLookupComboBox3->keyValue()));

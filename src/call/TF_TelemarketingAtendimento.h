@@ -37,11 +37,13 @@ class DBLookupComboBox;
 
 namespace orvex::sales {
 class CabecalhoPedido;
+class PerfilAtendimento;
 class TDMTelemarketing;
 }
 
 namespace orvex::customer {
 class TF_TelemarketingDetalhesCliente;
+class GraficosCliente;
 class TF_TelemarketingTelefoneEntidade;
 }
 
@@ -93,6 +95,13 @@ public:
     void lblEnderecosClick();
     // Minimizes every visible top-level window of the application.
     void B_MinimizarClick();
+    // "Perfil" tab (TF_TelemarketingAtendimento_Perfil.cpp).
+    void ckbLiquidadosClick();
+    void ckbEmAbertoClick();
+    void b_ultimasComprasClick();
+    void edtFiltroDescricaoChange();
+    void PageControlPerfilChange();
+    void carregaGraficos();
 
     // The order header rules (TF_TelemarketingAtendimento_Cabecalho.cpp).
     void CDS_PedidoAfterInsert(data::DataSet &pedido) override;
@@ -123,7 +132,7 @@ public:
     QLineEdit *EdtPesquisa, *edtQuantidadePrevista;
     QGroupBox *PanelProdutos, *GroupQtdeNegociada, *PanelFrete, *PanelCreditos;
     DBBandedGrid *cxGrid1DBBandedTableView1, *grdItemPedidoDBTableView1, *cxGridDistribuicaoRede;
-    DBGrid *GridOcorrencias, *GridCreditos;
+    DBGrid *GridOcorrencias;
     QCheckBox *ckbTodos, *ckbPedidoAtual, *ckbUltimaCompra, *ckbJaComprados, *ckbNuncaComprados, *ckbPromocoes,
         *ckbCortes, *ckbLiquidados, *ckbEmAberto, *ckbDistribuicaoRede;
     QRadioButton *ckbEnderecoPrincipal, *ckbOutroEndereco;
@@ -135,6 +144,15 @@ public:
     // screen makes its own on first use.
     std::function<customer::TF_TelemarketingDetalhesCliente *()> janelaDetalhesCliente;
     QTimer *Timer1, *TimerConsulta;
+    // "Perfil" tab: its detail tabs, grids, the purchase list and the charts.
+    QTabWidget *PageControlPerfil;
+    QWidget *TabCreditos, *TabLimiteCredito, *TabTitulos, *TabDadosCadastrais, *TabBloqueio, *TabOcorrenciasPerfil,
+        *TabUltimasCompras, *TabDevolucoes, *TabGraficos;
+    QGroupBox *PanelLimiteCredito, *PanelDadosCadastrais, *GroupUltimasCompras;
+    DBBandedGrid *GridTitulos, *GridBloqueio, *GridOcorrenciasPerfil, *GridUltimasCompras, *GridDevolucoes;
+    QLineEdit *edtFiltroDescricao;
+    QPushButton *b_ultimasCompras;
+    customer::GraficosCliente *GraficosCliente1;
     CheckBoxList listaDeComponentesFiltro;
 
     // Answer to the window asking whether it may be resized: true until the first resize.
@@ -161,6 +179,7 @@ protected:
 private:
     void criaComponentes();
     void instalaRegrasItens();
+    void criaAbaPerfil();
     void aplicaCabecalho();
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
@@ -180,6 +199,7 @@ private:
     void criaInsercaoItens();
     sales::CabecalhoItem cabecalhoItem() const;
     bool mostraDialogoItem(bool codigoEditavel);
+    std::unique_ptr<sales::PerfilAtendimento> m_perfil;
     sales::RelogioAtendimento m_relogio;
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     std::unique_ptr<sales::PrecosAtendimento> m_precos;

@@ -144,20 +144,8 @@ void TF_TelemarketingAtendimento::criaComponentes()
     GridOcorrencias->setDataSet(&dm.CDS_Ocorrencias);
     atendimento->addWidget(GridOcorrencias, 1);
 
-    // "Perfil": the credit data and the receivables filters.
-    TabPerfil = nomeado(new QWidget, QStringLiteral("TabPerfil"));
-    PageControl1->addTab(TabPerfil, QStringLiteral("Perfil"));
-    auto *perfil = new QVBoxLayout(TabPerfil);
-    PanelCreditos = nomeado(new QGroupBox(QStringLiteral("Créditos"), TabPerfil), QStringLiteral("PanelCreditos"));
-    perfil->addWidget(PanelCreditos);
-    GridCreditos = nomeado(new DBGrid(PanelCreditos), QStringLiteral("GridCreditos"));
-    GridCreditos->setDataSet(&dm.CDS_DadosCredito);
-    (new QVBoxLayout(PanelCreditos))->addWidget(GridCreditos);
-    ckbLiquidados = caixa(QStringLiteral("ckbLiquidados"), QStringLiteral("Liquidados"), TabPerfil);
-    ckbEmAberto = caixa(QStringLiteral("ckbEmAberto"), QStringLiteral("Em Aberto"), TabPerfil);
-    ckbEmAberto->setChecked(true);
-    perfil->addWidget(ckbLiquidados);
-    perfil->addWidget(ckbEmAberto);
+    // "Perfil": the client's profile and charts (TF_TelemarketingAtendimento_Perfil.cpp).
+    criaAbaPerfil();
 
     // "Resumo do Pedido": items, delivery, freight, mix, remittance.
     TabResumo = nomeado(new QWidget, QStringLiteral("TabResumo"));

@@ -82,6 +82,15 @@ void Field::setVisible(bool visible)
     m_dataSet->notifyReset(); // the visible columns of every grid change
 }
 
+void Field::setDisplayFormat(const QString &format)
+{
+    if (m_displayFormat == format)
+        return;
+    m_displayFormat = format;
+    if (m_dataSet->isActive() && !m_dataSet->isEditing() && m_dataSet->signalsAllowed())
+        Q_EMIT m_dataSet->fieldChanged(this);
+}
+
 QVariant Field::value() const
 {
     return m_dataSet->activeValue(*this);

@@ -35,9 +35,11 @@ public:
 
     QString displayLabel() const { return m_displayLabel.isEmpty() ? m_name : m_displayLabel; }
     void setDisplayLabel(const QString &label) { m_displayLabel = label; }
-    // Masks as "#,###,###,##0.00" or "dd/mm/yyyy" (see DisplayFormat).
+    // Masks as "#,###,###,##0.00" or "dd/mm/yyyy" (see DisplayFormat). A new
+    // format is shown at once by the controls bound to the field (formats
+    // are given in AfterOpen, after the controls read the opened rows).
     const QString &displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString &format) { m_displayFormat = format; }
+    void setDisplayFormat(const QString &format);
     const QString &editFormat() const { return m_editFormat; }
     void setEditFormat(const QString &format) { m_editFormat = format; }
     // A text field's mask as "99.999.999/9999-99;0;_", shown by displayText().

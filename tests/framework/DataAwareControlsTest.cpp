@@ -251,3 +251,12 @@ TEST_F(DataAwareControlsTest, LookupComboShowsTheListAndWritesTheChosenKey)
     unbound.setKeyValue(99);
     EXPECT_EQ(unbound.currentIndex(), -1);
 }
+
+TEST_F(DataAwareControlsTest, ALabelShowsAFormatGivenAfterItReadTheRow)
+{
+    // Datasets give their formats in AfterOpen, after the controls read the opened rows.
+    auto *label = place(new DBLabel);
+    label->setDataSource(&clientes.dataSet, QStringLiteral("LIMITE"));
+    field("LIMITE").setDisplayFormat(QStringLiteral("#,###,##0.000"));
+    EXPECT_EQ(label->text(), QStringLiteral("1.500,500"));
+}

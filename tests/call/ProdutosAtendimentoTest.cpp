@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
+#include "framework/GridStyleSheet.h"
 #include "framework/Modal.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -337,6 +339,55 @@ TEST_F(ProdutosAtendimento, RowColoursFollowTheOrderTheStockAndThePromotion)
         if (c.fundo.isValid())
             EXPECT_EQ(cores.background, c.fundo) << c.produto << c.campo << c.selecionada;
     }
+}
+
+TEST_F(ProdutosAtendimento, GridKeysEscGoesToTheSearchEnterWithoutARowAsksToAdd)
+{
+    abre();
+    data::DataSet &pedido = tela->dataModule()->CDS_Pedido;
+    pedido.field(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(801);
+    pedido.field(QStringLiteral("CODIGO_EMPRESA")).setValue(1);
+    pedido.field(QStringLiteral("CODIGO_CLIENTE")).setValue(500);
+    pedido.field(QStringLiteral("DISTRIBUICAO_REDE")).setValue(0);
+    QTableView *v = tela->cxGrid1DBBandedTableView1->view();
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_EQ(tela->focusWidget(), tela->EdtPesquisa);
+
+    v->setCurrentIndex(QModelIndex());
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(origens, QList<sales::OrigemInclusao>{sales::OrigemInclusao::IncluirProduto});
+    v->setCurrentIndex(v->model()->index(1, 1));
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(origens.size(), 2);
+    EXPECT_EQ(origens.value(1), sales::OrigemInclusao::EnterGrade);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ProdutosAtendimento, TheGridsShareTheStylesAndTheItemGridHighlightsItsColumns)
+{
+    abre();
+    EXPECT_EQ(tela->cxGrid1DBBandedTableView1->styles().contentOdd.background,
+              GridStyleSheet::Default2().contentOdd.background);
+    DBBandedGrid *itens = tela->grdItemPedidoDBTableView1;
+    EXPECT_EQ(itens->styles().contentOdd.background, GridStyleSheet::Default2().contentOdd.background);
+    data::Query(conn, QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade,"
+                                     " tipo_unidade_medida, valor_unitario, valor_total) VALUES (12, 1, 'U', 5, 5)"))
+        .exec();
+    data::DataSet &temp = tela->dataModule()->CDS_TempItemPedido;
+    temp.close();
+    temp.open();
+    itens->setDataSet(&temp);
+    ASSERT_EQ(itens->rowCount(), 1);
+    const QColor destaque1(255, 255, 204), destaque2(220, 235, 252);
+    for (const char *campo : {"DATA_ULTIMA_COMPRA", "VALOR_ULTIMA_COMPRA", "QTDE_ULTIMA_COMPRA"})
+        EXPECT_EQ(itens->cellColors(0, QString::fromLatin1(campo)).background, destaque1) << campo;
+    for (const char *campo : {"DESCRICAO", "VALOR_TOTAL", "PRECO_MINIMO", "QUANTIDADE_ITEM_FATOR"})
+        EXPECT_EQ(itens->cellColors(0, QString::fromLatin1(campo)).background, destaque2) << campo;
+    EXPECT_NE(itens->cellColors(0, QStringLiteral("QUANTIDADE")).background, destaque1);
+    EXPECT_NE(itens->cellColors(0, QStringLiteral("QUANTIDADE")).background, destaque2);
+    EXPECT_EQ(itens->columnCaption(QStringLiteral("DATA_ULTIMA_COMPRA")), QStringLiteral("Data"));
+    EXPECT_EQ(itens->columnCaption(QStringLiteral("QUANTIDADE_ITEM_FATOR")), QStringLiteral("Nº Itens"));
 }
 
 } // namespace

@@ -20,11 +20,11 @@ namespace {
 
 // Key 12 of the scratch lists: the products of the loaded list, read by the
 // item detail dialog. One statement whatever the size of the list: the keys
-// travel as one array value and are unnested on the server.
+// travel as one array value and are unnested on the server, the session
+// looked up once.
 constexpr int ChaveProdutosLista = 12;
 const QString SqlInsereProdutosLista = QStringLiteral(
-    "INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO)"
-    " SELECT CAST(:CHAVE AS NUMERIC(5,0)), P.NUMERO FROM UNNEST(CAST(:PRODUTOS AS NUMERIC[])) AS P(NUMERO)");
+    "SELECT ORVEX.INSERE_CLAUSULA_IN_NUMEROS(CAST(:CHAVE AS NUMERIC), CAST(:PRODUTOS AS NUMERIC[]))");
 
 double numero(const data::DataSet &ds, const QString &campo)
 {
@@ -241,7 +241,11 @@ void ListaPrecos::filtraProdutos(const FiltrosProdutos &caixas)
         const int corte = lista.field(QStringLiteral("CORTES")).index();
         const int qtdeUltima = lista.field(QStringLiteral("QUANTIDADE_ITEM_ULTIMA")).index();
         const int pesoUltima = lista.field(QStringLiteral("PESO_ITEM_ULTIMA")).index();
-        auto positivo = [&](int row, int campo) { return lista.valueAt(row, campo).toDouble() > 0; };
+        QByteArray rascunho;
+        auto positivo = [&](int row, int campo) {
+            const data::Cell c = lista.cellAt(row, campo, rascunho);
+            return c.kind == data::Cell::Number ? c.number > 0 : lista.valueAt(row, campo).toDouble() > 0;
+        };
         for (int row = 0, n = lista.recordCount(); row < n; ++row) {
             if ((pedidoAtual && positivo(row, quantidade)) || (promocoes && positivo(row, promocao))
                 || (cortes && positivo(row, corte))

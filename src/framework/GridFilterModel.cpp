@@ -21,13 +21,13 @@ void GridFilterModel::setDataModel(data::DataSetModel *model)
 void GridFilterModel::setCondition(const QString &fieldName, Operator op, const QVariant &value)
 {
     m_criteria.set(m_model ? m_model->dataSet() : nullptr, fieldName, op, value);
-    invalidateFilter();
+    invalidate();
 }
 
 void GridFilterModel::removeCondition(const QString &fieldName)
 {
     if (m_criteria.remove(fieldName))
-        invalidateFilter();
+        invalidate();
 }
 
 void GridFilterModel::clearConditions()
@@ -35,7 +35,7 @@ void GridFilterModel::clearConditions()
     if (m_criteria.isEmpty())
         return;
     m_criteria.clear();
-    invalidateFilter();
+    invalidate();
 }
 
 bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -163,6 +163,8 @@ private:
     std::unique_ptr<sales::CargaAtendimento> m_carga;
     std::unique_ptr<sales::ListaPrecos> m_lista;
     std::unique_ptr<sales::InclusaoProduto> m_inclusao;
+    // The list is loading as part of opening the call (not yet "showing").
+    bool m_listaNaAbertura = false;
     sales::RelogioAtendimento m_relogio;
     bool m_mostrado = false;
 };

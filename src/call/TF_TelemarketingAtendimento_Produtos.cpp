@@ -196,7 +196,10 @@ void TF_TelemarketingAtendimento::criaComponentesProdutos(QHBoxLayout *filtros, 
 void TF_TelemarketingAtendimento::ligaProdutos()
 {
     m_lista = std::make_unique<sales::ListaPrecos>(*m_dm, *m_carga, m_contexto);
-    m_lista->telaVisivel = [this] { return isVisible(); };
+    // The screen is showing once it has opened: the loading of the call
+    // warns of nothing (the product panel says what is missing), a later
+    // reload from the header does.
+    m_lista->telaVisivel = [this] { return isVisible() && !m_listaNaAbertura; };
     m_lista->legendaProdutos = [this](const QString &legenda) {
         PanelProdutos->setTitle(legenda);
         PanelProdutos->repaint();
@@ -206,7 +209,16 @@ void TF_TelemarketingAtendimento::ligaProdutos()
         if (desabilita)
             DBLookupComboBox3->setEnabled(false);
     };
-    m_carga->carregaListaPrecos = [this] { carregaListaPrecos(); };
+    m_carga->carregaListaPrecos = [this] {
+        m_listaNaAbertura = true;
+        try {
+            carregaListaPrecos();
+        } catch (...) {
+            m_listaNaAbertura = false;
+            throw;
+        }
+        m_listaNaAbertura = false;
+    };
 
     m_inclusao = std::make_unique<sales::InclusaoProduto>(*m_dm);
     m_inclusao->mostraQuantidadePretendida = [this] {

@@ -390,5 +390,16 @@ TEST_F(ProdutosAtendimento, TheGridsShareTheStylesAndTheItemGridHighlightsItsCol
     EXPECT_EQ(itens->columnCaption(QStringLiteral("QUANTIDADE_ITEM_FATOR")), QStringLiteral("Nº Itens"));
 }
 
+TEST_F(ProdutosAtendimento, AClientWithoutConditionsIsWarnedOnlyWhenTheListReloadsLater)
+{
+    db.exec(QStringLiteral("DELETE FROM orvex_fin.situacao_cliente_condicao"));
+    abre();
+    EXPECT_TRUE(dialogs.empty());  // the product panel says what is missing
+    tela->carregaListaPrecos();
+    const QStringList textos = dialogs.takeTexts();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Atenção!\rCondição de Pagamento inválida")));
+}
+
 } // namespace
 } // namespace orvex::test

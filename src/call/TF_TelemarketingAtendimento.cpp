@@ -82,6 +82,8 @@ TF_TelemarketingAtendimento::~TF_TelemarketingAtendimento()
     try {
         if (sales::DMTelemarketing() == m_dm.get())
             sales::setDMTelemarketing(nullptr);
+        m_inclusao.reset();
+        m_lista.reset();
         m_carga.reset();
         m_dm.reset();
     } catch (...) {
@@ -126,7 +128,8 @@ void TF_TelemarketingAtendimento::FormShow()
     }
     aplicaCabecalho();
     organizaBarraFerramentas();
-    PersisteFiltros(QStringLiteral("L"), this, listaDeComponentesFiltro);
+    if (PersisteFiltros(QStringLiteral("L"), this, listaDeComponentesFiltro))
+        filtraProdutos();
     posicionaFoco();
     ajustaColunasVariacaoUnidade();
     PanelPrecoMinimo->hide();
@@ -215,6 +218,8 @@ void TF_TelemarketingAtendimento::PageControl1Change()
     organizaBarraFerramentas();
     if (PageControl1->currentWidget() == TabPerfil)
         PageControlPerfilChange();
+    if (PageControl1->currentWidget() == TabAtendimento)
+        filtraProdutos();
     if (PageControl1->currentWidget() == TabResumo && m_dm->CDS_Pedido.isActive()) {
         PageControlResumo->setCurrentWidget(TabProdutos);
         aplicaResumo(sales::abreResumoPedido(*m_dm, *m_carga, DBLookupComboBox3->keyValue()));
@@ -269,9 +274,8 @@ void TF_TelemarketingAtendimento::Timer1Timer()
 
 bool TF_TelemarketingAtendimento::FormCloseQuery()
 {
-    if (atendimentoFinalizado)
-        return true;
-    if (verificaPedidoCompleto && !verificaPedidoCompleto())
+    // The filter boxes are kept whenever the call closes, finalized or not.
+    if (!atendimentoFinalizado && verificaPedidoCompleto && !verificaPedidoCompleto())
         return false;
     PersisteFiltros(QStringLiteral("E"), this, listaDeComponentesFiltro);
     return true;

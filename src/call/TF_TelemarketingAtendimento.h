@@ -2,12 +2,16 @@
 
 #include "framework/TCF_Global_Form7.h"
 #include "framework/FormHelpers.h"
+#include "framework/GridFilterModel.h"
 #include "sales/CargaAtendimento.h"
 #include "sales/ContextoAtendimento.h"
 #include "sales/DetalhesItemPedido.h"
 #include "sales/InsercaoItens.h"
 #include "sales/PrecosAtendimento.h"
 #include "sales/RegrasItemPedido.h"
+#include "sales/FiltrosProdutos.h"
+#include "sales/InclusaoProduto.h"
+#include "sales/ListaPrecos.h"
 #include "sales/RegrasTelaAtendimento.h"
 #include "sales/RelogioAtendimento.h"
 #include "sales/TelemarketingOwner.h"
@@ -17,7 +21,10 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -119,6 +126,27 @@ public:
     QPushButton *btnSituacaoPagamento;
     QGroupBox *PanelLimiteCredito, *PanelSituacaoCliente;
 
+    // The product list (TF_TelemarketingAtendimento_Produtos.cpp).
+    sales::ListaPrecos *lista() const { return m_lista.get(); }
+    sales::InclusaoProduto *inclusao() const { return m_inclusao.get(); }
+    void carregaListaPrecos();
+    void filtraProdutos();
+    void marcaItensNaLista();
+    void filtraGradePesquisa(DBBandedGrid *grade, const QString &coluna, GridFilterModel::Operator operador,
+                             const QString &texto);
+    void EdtPesquisaChange();
+    void caixaFiltroClick(sales::CaixaFiltro caixa);
+    void TimerConsultaTimer();
+    void adicionaProduto(sales::OrigemInclusao origem);
+    void b_editaClick();
+    sales::FiltrosProdutos filtrosMarcados() const;
+    sales::QuantidadePretendida quantidadePretendida() const;
+    void CDS_ConsultaPrecosAfterOpen(data::DataSet &dataSet) override;
+    // Filled by the price rules: the band captions and highlight when the
+    // list opens (its first row current), and the campaign close-up.
+    std::function<void()> configuraBandasPreco;
+    std::function<void()> DBLkC_CampanhaFIFOCloseUp;
+
     // Components.
     QTabWidget *PageControl1;
     QWidget *TabAtendimento, *TabPerfil, *TabResumo, *TabDistribuicaoRede;
@@ -129,7 +157,11 @@ public:
     DBLabel *lblPedido, *lblCodigoCliente;
     DBLookupComboBox *DBLookupComboBoxSelecionaAgente, *DBLookupComboBox3, *DBLookupTabelaPreco, *DBLookupComboBox1,
         *DBLkC_CampanhaFIFO, *DBLookupComboBox5, *DBLookupLocalEntrega;
-    QLineEdit *EdtPesquisa, *edtQuantidadePrevista;
+    QLineEdit *EdtPesquisa, *edtQuantidadePrevista, *EdtQtdePretendida;
+    QComboBox *cbxPesquisa;
+    QLabel *lblQtdePretendida, *lblLegendaDisponivel, *lblLegendaNaoDisponivel, *lblLegendaPromocao,
+        *lblLegendaPedido;
+    QPushButton *B_IncluirProduto, *b_inclui;
     QGroupBox *PanelProdutos, *GroupQtdeNegociada, *PanelFrete, *PanelCreditos;
     DBBandedGrid *cxGrid1DBBandedTableView1, *grdItemPedidoDBTableView1, *cxGridDistribuicaoRede;
     DBGrid *GridOcorrencias;
@@ -180,6 +212,10 @@ private:
     void criaComponentes();
     void instalaRegrasItens();
     void criaAbaPerfil();
+    void criaComponentesProdutos(QHBoxLayout *filtros, QVBoxLayout *produtos);
+    void ligaProdutos();
+    void aplicaEstilosGrades();
+    void ordenaColunasProdutos();
     void aplicaCabecalho();
     void aplicaResumo(const sales::ResumoPedido &resumo);
     void ajustaColunasVariacaoUnidade();
@@ -200,6 +236,10 @@ private:
     sales::CabecalhoItem cabecalhoItem() const;
     bool mostraDialogoItem(bool codigoEditavel);
     std::unique_ptr<sales::PerfilAtendimento> m_perfil;
+    std::unique_ptr<sales::ListaPrecos> m_lista;
+    std::unique_ptr<sales::InclusaoProduto> m_inclusao;
+    // The list is loading as part of opening the call (not yet "showing").
+    bool m_listaNaAbertura = false;
     sales::RelogioAtendimento m_relogio;
     std::unique_ptr<sales::CabecalhoPedido> m_cabecalhoPedido;
     std::unique_ptr<sales::PrecosAtendimento> m_precos;

@@ -136,10 +136,8 @@ void TF_TelemarketingAtendimento::criaComponentes()
     auto *produtos = new QVBoxLayout(PanelProdutos);
     cxGrid1DBBandedTableView1 = nomeado(new DBBandedGrid(PanelProdutos), QStringLiteral("cxGrid1DBBandedTableView1"));
     cxGrid1DBBandedTableView1->setDataSet(&dm.CDS_ConsultaPrecos);
-    cxGrid1DBBandedTableView1->addBand(QStringLiteral("Produto"), {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO")});
-    cxGrid1DBBandedTableView1->addBand(QStringLiteral("Cortes"), {QStringLiteral("QUANTIDADE_CORTE"),
-                                                                 QStringLiteral("QTDE_CORTE_CAIXA"), QStringLiteral("QTDE_CORTE_PESO")});
     produtos->addWidget(cxGrid1DBBandedTableView1);
+    criaComponentesProdutos(filtros, produtos);
     GridOcorrencias = nomeado(new DBGrid(TabAtendimento), QStringLiteral("GridOcorrencias"));
     GridOcorrencias->setDataSet(&dm.CDS_Ocorrencias);
     atendimento->addWidget(GridOcorrencias, 1);
@@ -170,6 +168,8 @@ void TF_TelemarketingAtendimento::criaComponentes()
     itens->addLayout(botoes);
     b_edita = nomeado(new QPushButton(QStringLiteral("Editar Registro"), TabProdutos), QStringLiteral("b_edita"));
     b_exclui = nomeado(new QPushButton(QStringLiteral("Excluir Registro"), TabProdutos), QStringLiteral("b_exclui"));
+    b_inclui = nomeado(new QPushButton(QStringLiteral("Incluir Novo Registro"), TabProdutos), QStringLiteral("b_inclui"));
+    botoes->addWidget(b_inclui);
     botoes->addWidget(b_edita);
     botoes->addWidget(b_exclui);
     ckbEnderecoPrincipal = nomeado(new QRadioButton(QStringLiteral("Endereço Principal"), TabResumo),
@@ -211,7 +211,6 @@ void TF_TelemarketingAtendimento::criaComponentes()
 
     // Events.
     connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
-    connect(TimerConsulta, &QTimer::timeout, this, [this] { TimerConsulta->stop(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
     connect(DBLookupComboBoxSelecionaAgente, &DBLookupComboBox::keyChosen, this,
             [this](const QVariant &chave) { guarded([&] { m_carga->agenteEscolhido(chave); }); });
@@ -220,6 +219,8 @@ void TF_TelemarketingAtendimento::criaComponentes()
     B_Minimizar->OnClick = [this] { B_MinimizarClick(); };
     connect(lblContatos, &QPushButton::clicked, this, [this] { guarded([this] { lblContatosClick(); }); });
     connect(lblEnderecos, &QPushButton::clicked, this, [this] { guarded([this] { lblEnderecosClick(); }); });
+    ligaProdutos();
+    aplicaEstilosGrades();
 }
 
 } // namespace orvex::call

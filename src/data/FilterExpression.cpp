@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvex::data {
@@ -261,6 +263,11 @@ struct FilterExpression::Node {
     Op op = Op::Eq;
     Operand a, b;
     std::vector<Operand> list;
+    // IN over one field with a list of like literals: the list as a hash set,
+    // so a key list of thousands costs one lookup per row, not a walk.
+    enum class KeySet { None, Numbers, Texts } keySet = KeySet::None;
+    std::unordered_set<double> numbers;
+    std::unordered_set<std::string_view> texts;
     bool negated = false;
     bool constant = false;
     int position = 0;
@@ -532,6 +539,38 @@ void bindField(Operand &o, const DataSet &dataSet)
     o.fieldKind = ResultSet::kindOf(f->dataType());
 }
 
+// -0 and 0 are one key.
+inline double keyOf(double number)
+{
+    return number == 0 ? 0.0 : number;
+}
+
+void bindKeySet(Node &n)
+{
+    n.keySet = Node::KeySet::None;
+    n.numbers.clear();
+    n.texts.clear();
+    if (n.a.kind != Operand::FieldRef)
+        return;
+    const Cell::Kind kind = n.a.fieldKind;
+    if (kind != Cell::Number && kind != Cell::Text)
+        return;
+    for (const Operand &o : n.list)
+        if (o.cell.kind != kind)
+            return; // a null or a literal of another kind: the walk decides
+    if (kind == Cell::Number) {
+        n.numbers.reserve(n.list.size());
+        for (const Operand &o : n.list)
+            n.numbers.insert(keyOf(o.cell.number));
+        n.keySet = Node::KeySet::Numbers;
+    } else {
+        n.texts.reserve(n.list.size());
+        for (const Operand &o : n.list)
+            n.texts.insert(std::string_view(o.cell.text.data(), size_t(o.cell.text.size())));
+        n.keySet = Node::KeySet::Texts;
+    }
+}
+
 void bindNode(Node &n, const DataSet &dataSet)
 {
     switch (n.kind) {
@@ -572,6 +611,7 @@ void bindNode(Node &n, const DataSet &dataSet)
         for (Operand &o : n.list)
             bindLiteral(o, n.a.kind == Operand::FieldRef ? n.a.fieldKind
                                                          : (o.kind == Operand::TextLit ? Cell::Text : Cell::Number));
+        bindKeySet(n);
         return;
     }
 }
@@ -663,6 +703,10 @@ struct FilterExpression::Evaluator {
             const Cell a = operand(n.a, scratch);
             if (a.kind == Cell::Null)
                 return false;
+            if (n.keySet == Node::KeySet::Numbers && a.kind == Cell::Number)
+                return n.numbers.contains(keyOf(a.number)) != n.negated;
+            if (n.keySet == Node::KeySet::Texts && a.kind == Cell::Text)
+                return n.texts.contains(std::string_view(a.text.data(), size_t(a.text.size()))) != n.negated;
             for (const Operand &o : n.list) {
                 if (a.kind == o.cell.kind) {
                     const bool equal = a.kind == Cell::Text || a.kind == Cell::Other ? sameBytes(a.text, o.cell.text)

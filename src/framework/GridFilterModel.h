@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "data/RowCriteria.h"
+
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <functional>
 
@@ -20,7 +20,7 @@ namespace orvex {
 class GridFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    enum class Operator { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Like };
+    using Operator = data::RowCriteria::Operator;
 
     explicit GridFilterModel(QObject *parent = nullptr);
     void setDataModel(data::DataSetModel *model);
@@ -32,7 +32,7 @@ public:
     void setCondition(const QString &fieldName, Operator op, const QVariant &value);
     void removeCondition(const QString &fieldName);
     void clearConditions();
-    bool hasConditions() const { return !m_conditions.isEmpty(); }
+    bool hasConditions() const { return !m_criteria.isEmpty(); }
 
     // Caption of a column (by its field name), shown in the header in place
     // of the field's display label.
@@ -44,18 +44,8 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
-    struct Condition {
-        QString field;
-        int fieldIndex = -1;
-        Operator op = Operator::Equal;
-        QVariant value;
-        QRegularExpression like;
-        bool matchesNothing = false;
-    };
-    bool accepts(const Condition &c, int row) const;
-
     QPointer<data::DataSetModel> m_model;
-    QHash<QString, Condition> m_conditions; // by upper-case field name
+    data::RowCriteria m_criteria;
 };
 
 } // namespace orvex

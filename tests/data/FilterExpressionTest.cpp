@@ -139,4 +139,58 @@ TEST_F(FilterExpressionTest, LiteralsThatDoNotFitTheirFieldAreRefused)
     }
 }
 
+// Key lists ("SEQUENCIAL_PRODUTO IN (...)" with thousands of keys) are
+// looked up in a hash set built once; membership stays exact (12 is not 123)
+// and agrees with the plain walk the list takes when a NULL is among its items.
+TEST_F(FilterExpressionTest, KeyListsMatchExactlyAndAgreeWithTheWalk)
+{
+    DataSet keys(*connection);
+    keys.addField(QStringLiteral("SEQUENCIAL_PRODUTO"), QMetaType::fromType<double>());
+    keys.addField(QStringLiteral("SIGLA"), QMetaType::fromType<QString>());
+    keys.createDataSet();
+    const QList<QVariant> produtos = {12.0, 123.0, 1.0, 0.0, -5.0, QVariant(), 7.0};
+    for (const QVariant &p : produtos) {
+        keys.append();
+        keys.field(QStringLiteral("SEQUENCIAL_PRODUTO")).setValue(p);
+        keys.field(QStringLiteral("SIGLA")).setValue(p.isNull() ? QVariant() : QVariant(QStringLiteral("P%1").arg(p.toDouble())));
+        keys.post();
+    }
+    auto shown = [&](const QString &filter) {
+        keys.setFilter(filter);
+        keys.setFiltered(true);
+        QStringList list;
+        for (keys.first(); !keys.eof(); keys.next())
+            list.append(keys.field(QStringLiteral("SEQUENCIAL_PRODUTO")).asString());
+        keys.setFiltered(false);
+        return list.join(u',');
+    };
+    struct Case { const char *filter; const char *shown; };
+    const Case cases[] = {
+        {"SEQUENCIAL_PRODUTO IN (12)", "12"},
+        {"SEQUENCIAL_PRODUTO IN (12 , 123)", "12,123"},
+        {"SEQUENCIAL_PRODUTO IN (123)", "123"},
+        {"SEQUENCIAL_PRODUTO  IN (-1)", ""},
+        {"NOT SEQUENCIAL_PRODUTO IN (12 , 0)", "123,1,-5,,7"}, // NOT of a null row's test
+        {"SEQUENCIAL_PRODUTO IN (-0)", "0"},
+        {"SEQUENCIAL_PRODUTO IN (7, 2.5)", "7"},
+        {"SEQUENCIAL_PRODUTO NOT IN (1, 12, 123)", "0,-5,7"},
+        {"SIGLA IN ('P12', 'P1')", "12,1"},
+        {"SIGLA NOT IN ('P12')", "123,1,0,-5,7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(shown(QString::fromUtf8(c.filter)), QString::fromUtf8(c.shown));
+        // The same list with a NULL among its items is walked item by item.
+        QString walked = QString::fromUtf8(c.filter);
+        walked.insert(walked.lastIndexOf(u')'), QStringLiteral(", NULL"));
+        EXPECT_EQ(shown(walked), QString::fromUtf8(c.shown));
+    }
+
+    // A long list: every even key from 0 to 40,000 (the products 12 and 0 among them).
+    QStringList pares;
+    for (int k = 0; k <= 40000; k += 2)
+        pares.append(QString::number(k));
+    EXPECT_EQ(shown(QStringLiteral("SEQUENCIAL_PRODUTO IN (") + pares.join(QStringLiteral(" , ")) + u')'), "12,0");
+}
+
 } // namespace orvex::test

@@ -128,6 +128,8 @@ void TF_TelemarketingAtendimento::FormShow()
     }
     aplicaCabecalho();
     organizaBarraFerramentas();
+    // An order being altered shows its items on the product list.
+    m_insercaoItens->carregaItensPedidoEdicao();
     if (PersisteFiltros(QStringLiteral("L"), this, listaDeComponentesFiltro))
         filtraProdutos();
     posicionaFoco();

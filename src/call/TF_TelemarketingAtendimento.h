@@ -142,9 +142,7 @@ public:
     sales::FiltrosProdutos filtrosMarcados() const;
     sales::QuantidadePretendida quantidadePretendida() const;
     void CDS_ConsultaPrecosAfterOpen(data::DataSet &dataSet) override;
-    // Filled by the price rules: the band captions and highlight when the
-    // list opens (its first row current), and the campaign close-up.
-    std::function<void()> configuraBandasPreco;
+    // Filled by the price rules: the campaign close-up.
     std::function<void()> DBLkC_CampanhaFIFOCloseUp;
 
     // Components.
@@ -180,7 +178,7 @@ public:
     QTabWidget *PageControlPerfil;
     QWidget *TabCreditos, *TabLimiteCredito, *TabTitulos, *TabDadosCadastrais, *TabBloqueio, *TabOcorrenciasPerfil,
         *TabUltimasCompras, *TabDevolucoes, *TabGraficos;
-    QGroupBox *PanelLimiteCredito, *PanelDadosCadastrais, *GroupUltimasCompras;
+    QGroupBox *PanelDadosCadastrais, *GroupUltimasCompras;
     DBBandedGrid *GridTitulos, *GridBloqueio, *GridOcorrenciasPerfil, *GridUltimasCompras, *GridDevolucoes;
     QLineEdit *edtFiltroDescricao;
     QPushButton *b_ultimasCompras;
@@ -193,8 +191,6 @@ public:
     // Prices (TF_TelemarketingAtendimento_Precos.cpp): the price rules, the
     // "Quantidade Pretendida" entry, "&Calcular" and the band highlighted.
     sales::PrecosAtendimento *precos() const { return m_precos.get(); }
-    QLineEdit *EdtQtdePretendida;
-    QLabel *lblQtdePretendida;
     QPushButton *btnCalcular;
     int faixaDestacada = 0;
     void btnCalcularClick();

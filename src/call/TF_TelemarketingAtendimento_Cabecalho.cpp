@@ -105,7 +105,7 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
         w->hide();
 
     // Credit panels: the profile's six limits, the summary's client situation.
-    PanelLimiteCredito = nomeado(new QGroupBox(QStringLiteral("Limite Crédito - Cliente"), TabPerfil),
+    PanelLimiteCredito = nomeado(new QGroupBox(QStringLiteral("Limite Crédito - Cliente"), TabLimiteCredito),
                                  QStringLiteral("PanelLimiteCredito"));
     auto *limites = new QGridLayout(PanelLimiteCredito);
     for (int i = 0; i < 6; ++i) {
@@ -113,7 +113,7 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
         limites->addWidget(new QLabel(QString::fromUtf8(LegendasLimite[i]), PanelLimiteCredito), i, 0);
         limites->addWidget(valor, i, 1);
     }
-    qobject_cast<QBoxLayout *>(TabPerfil->layout())->insertWidget(0, PanelLimiteCredito);
+    (new QVBoxLayout(TabLimiteCredito))->addWidget(PanelLimiteCredito);
     PanelSituacaoCliente = nomeado(new QGroupBox(QStringLiteral("Situação do Cliente "), TabResumo),
                                    QStringLiteral("PanelSituacaoCliente"));
     auto *situacao = new QGridLayout(PanelSituacaoCliente);

@@ -13,6 +13,7 @@
 #include "sales/InsercaoItens.h"
 #include "sales/TDMTelemarketing.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace orvex::call {
@@ -41,6 +42,27 @@ void TF_TelemarketingAtendimento::criaInsercaoItens()
                                                                  DBLookupComboBoxSelecionaAgente, DBLookupComboBox3})
             if (!lookup->isEnabled())
                 lookup->setEnabled(true);
+    };
+    insercao.refazFiltroLista = [this] {
+        MarcaSemEvento(true, ckbTodos);
+        caixaFiltroClick(sales::CaixaFiltro::Todos);
+    };
+    // Every adding gesture of the product list ends here.
+    m_inclusao->incluiProduto = [this](sales::OrigemInclusao origem) {
+        sales::InsercaoItens &i = *m_insercaoItens;
+        i.mixQuantidadePrevista = m_carga && m_carga->vExibirQtdeNegociadaMixProduto;
+        i.quantidadePretendida = quantidadePretendida().valor;
+        const bool novo = origem == sales::OrigemInclusao::IncluirProduto
+            || origem == sales::OrigemInclusao::IncluirNovoRegistro;
+        try {
+            i.incluiProduto(novo);
+        } catch (...) {
+            if (EdtPesquisa->isEnabled() && EdtPesquisa->isVisible())
+                EdtPesquisa->setFocus();
+            throw;
+        }
+        if (EdtPesquisa->isEnabled() && EdtPesquisa->isVisible())
+            EdtPesquisa->setFocus();
     };
     connect(b_exclui, &QPushButton::clicked, this, [this] {
         guarded([this] {

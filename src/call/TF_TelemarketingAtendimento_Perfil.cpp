@@ -119,16 +119,10 @@ void TF_TelemarketingAtendimento::criaAbaPerfil()
              {"DATA_MAIOR_ACUMULO", "Data Maior Acúmulo"}, {"MAIOR_ACUMULO", "Maior Acúmulo"}},
             QStringLiteral("lblCredito_"));
 
-    // "Limite de Crédito": the dataset the profile rule chooses.
+    // "Limite de Crédito".
     TabLimiteCredito = aba(PageControlPerfil, QStringLiteral("TabLimiteCredito"), QStringLiteral("Limite de Crédito"));
-    PanelLimiteCredito = nomeado(new QGroupBox(QStringLiteral("Limite de Crédito"), TabLimiteCredito),
-                                 QStringLiteral("PanelLimiteCredito"));
-    (new QVBoxLayout(TabLimiteCredito))->addWidget(PanelLimiteCredito);
-    rotulos(PanelLimiteCredito, m_perfil->limiteCredito(),
-            {{"LIMITE_CREDITO", "Limite de Crédito"}, {"LIMITE_PEDIDO", "Limite por Pedido"},
-             {"PEDIDOS_PENDENTES", "Pedidos a Faturar"}, {"LIMITE_DEBITO", "Débito"}, {"SALDO", "Disponível"},
-             {"ULTIMO_BLOQUIEO", "Último Bloqueio"}},
-            QStringLiteral("lblLimite_"));
+    // Its panel follows the order header's choice of client or network
+    // limits (criaCabecalhoPedido).
 
     // "Títulos a Receber": settled and/or open titles with their totals.
     TabTitulos = aba(PageControlPerfil, QStringLiteral("TabTitulos"), QStringLiteral("Títulos a Receber"));

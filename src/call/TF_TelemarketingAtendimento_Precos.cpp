@@ -4,6 +4,7 @@
 // items. The rules are sales::PrecosAtendimento; this file builds the
 // widgets, binds them and applies what the rules decide.
 #include "TF_TelemarketingAtendimento.h"
+#include "sales/CabecalhoPedido.h"
 
 #include "data/DisplayFormat.h"
 #include "data/Field.h"
@@ -15,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QColor>
+#include <QCheckBox>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QGroupBox>
@@ -70,19 +72,9 @@ void TF_TelemarketingAtendimento::criaPrecos()
     m_precos = std::make_unique<sales::PrecosAtendimento>(*m_dm, *m_carga, m_contexto);
     sales::PrecosAtendimento &p = *m_precos;
 
-    // "Quantidade Pretendida" beside the product filters, hidden until a mix table is chosen.
-    lblQtdePretendida = new QLabel(QStringLiteral("Quantidade Pretendida"), TabAtendimento);
-    lblQtdePretendida->setObjectName(QStringLiteral("lblQtdePretendida"));
-    EdtQtdePretendida = new QLineEdit(TabAtendimento);
-    EdtQtdePretendida->setObjectName(QStringLiteral("EdtQtdePretendida"));
+    // "Quantidade Pretendida" (created with the product filters) takes numbers only.
     EdtQtdePretendida->setValidator(new QDoubleValidator(0, 1e12, 3, EdtQtdePretendida));
     lblQtdePretendida->setBuddy(EdtQtdePretendida);
-    if (auto *filtros = qobject_cast<QBoxLayout *>(TabAtendimento->layout()->itemAt(0)->layout())) {
-        filtros->addWidget(lblQtdePretendida);
-        filtros->addWidget(EdtQtdePretendida);
-    }
-    lblQtdePretendida->hide();
-    EdtQtdePretendida->hide();
 
     // "&Calcular" in the mix group of the summary.
     btnCalcular = new QPushButton(QStringLiteral("&Calcular"), GroupQtdeNegociada);
@@ -111,7 +103,16 @@ void TF_TelemarketingAtendimento::criaPrecos()
     p.filtraProdutos = [this] {
         cxGrid1DBBandedTableView1->show();
         PanelProdutos->setTitle(QString());
+        filtraProdutos();
     };
+    p.carregaListaPrecos = [this] { carregaListaPrecos(); };
+    p.marcaItensNaLista = [this] { marcaItensNaLista(); };
+    p.refazFiltroLista = [this] {
+        MarcaSemEvento(true, ckbTodos);
+        caixaFiltroClick(sales::CaixaFiltro::Todos);
+    };
+    p.carregaEspecieCobranca = [this] { m_cabecalhoPedido->carregaEspecieCobranca(); };
+    DBLkC_CampanhaFIFOCloseUp = [this] { m_precos->DBLkC_CampanhaFIFOCloseUp(DBLkC_CampanhaFIFO->keyValue()); };
     p.ajustaColunasVariacaoUnidade = [this] { ajustaColunasVariacaoUnidade(); };
     p.primeiraLinhaGrade = [this] {
         if (m_dm->CDS_ConsultaPrecos.isActive())

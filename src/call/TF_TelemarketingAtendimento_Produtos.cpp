@@ -308,8 +308,7 @@ void TF_TelemarketingAtendimento::aplicaEstilosGrades()
         else if (destaque2.contains(c.fieldName, Qt::CaseInsensitive))
             cores.background = CorDestaque2;
     });
-    for (DBGrid *g : {GridOcorrencias, GridCreditos})
-        g->setAlternatingRowColors(true);
+    GridOcorrencias->setAlternatingRowColors(true);
 }
 
 void TF_TelemarketingAtendimento::ordenaColunasProdutos()
@@ -340,7 +339,7 @@ void TF_TelemarketingAtendimento::ordenaColunasProdutos()
 
 void TF_TelemarketingAtendimento::CDS_ConsultaPrecosAfterOpen(data::DataSet &dataSet)
 {
-    if (!configuraBandasPreco)
+    if (!m_precos)
         return;
     // The bands read the first row of the whole list.
     const bool filtrada = dataSet.isFiltered();

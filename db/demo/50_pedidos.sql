@@ -157,6 +157,10 @@ ALTER TABLE orvex_demo.item_demo ADD PRIMARY KEY (seq);
 CREATE INDEX ON orvex_demo.item_demo (pedido);
 ANALYZE orvex_demo.item_demo;
 
+-- The items come before their orders (an order's totals are its items'):
+-- the item's foreign key to its order is checked when the orders are in.
+BEGIN;
+SET CONSTRAINTS ALL DEFERRED;
 INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, sequencial_produto_faturamento,
                                    quantidade, tipo_unidade_medida, valor_unitario, valor_unitario_tabela, valor_unitario_minimo,
                                    peso_minimo_negociado, acrescimo_desconto, tipo_acrescimo_desconto, id_campanha_fifo,
@@ -289,6 +293,7 @@ SELECT p.seq, 250000 + p.seq, p.empresa, p.codigo, p.representante, p.regiao, r.
                   CASE WHEN p.especie = 5 AND p.cod <> 'I' THEN substr(md5('link' || p.seq), 1, 8) || '-' || substr(md5('link' || p.seq), 9, 4)
                                                                || '-' || substr(md5('link' || p.seq), 13, 4) END AS link) x
  ORDER BY p.seq;
+COMMIT;
 
 -- The network's distribution: the stores of each item and their shares.
 INSERT INTO orvex_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido,

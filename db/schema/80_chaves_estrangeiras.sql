@@ -87,7 +87,7 @@ ALTER TABLE orvex_ven.pedido ADD FOREIGN KEY (codigo_empresa) REFERENCES orvex_f
 ALTER TABLE orvex_ven.pedido ADD FOREIGN KEY (codigo_cliente) REFERENCES orvex_fin.cliente;
 ALTER TABLE orvex_ven.item_pedido ADD FOREIGN KEY (sequencial_produto) REFERENCES orvex_ven.produto;
 -- An item belongs to a stored order: the call stores its header at the first item.
-ALTER TABLE orvex_ven.item_pedido ADD FOREIGN KEY (sequencial_pedido) REFERENCES orvex_ven.pedido;
+ALTER TABLE orvex_ven.item_pedido ADD FOREIGN KEY (sequencial_pedido) REFERENCES orvex_ven.pedido DEFERRABLE;
 ALTER TABLE orvex_ven.item_pedido_lote ADD FOREIGN KEY (sequencial_item_pedido) REFERENCES orvex_ven.item_pedido ON DELETE CASCADE;
 ALTER TABLE orvex_ven.pedido_distribuicao_rede ADD FOREIGN KEY (sequencial_item_pedido) REFERENCES orvex_ven.item_pedido ON DELETE CASCADE;
 ALTER TABLE orvex_ven.nota_saida ADD FOREIGN KEY (codigo_cliente) REFERENCES orvex_fin.cliente;

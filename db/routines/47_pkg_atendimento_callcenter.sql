@@ -17,7 +17,7 @@
 --     order and product is updated in place and keeps its key; otherwise a
 --     row is inserted with a key from ORVEX_VEN.SQ_ITEM_PEDIDO. The row's
 --     VALOR_UNITARIO_TABELA is the list price the price function gives for
---     those arguments (the unit price when it gives none). Returns the
+--     those arguments (the unit price when it gives none or 0). Returns the
 --     item's key. Does not commit.
 --     Quantities it does not accept raise 'ORVEX-20001: ATENÇÃO: A
 --     quantidade informada do produto <code> ...' (SQLSTATE P0001), the
@@ -75,7 +75,7 @@ BEGIN
       valor_unitario_minimo, peso_minimo_negociado, acrescimo_desconto, tipo_acrescimo_desconto, id_campanha_fifo,
       modo_embarque, observacao)
     VALUES (v_item, p_sequencial_pedido, p_sequencial_produto, p_sequencial_produto_faturamento, p_quantidade, v_tipo,
-      p_valor_unitario, COALESCE(v_tabela, p_valor_unitario), p_valor_unitario_minimo, p_peso_minimo_negociado,
+      p_valor_unitario, COALESCE(NULLIF(v_tabela, 0), p_valor_unitario), p_valor_unitario_minimo, p_peso_minimo_negociado,
       COALESCE(p_acrescimo_desconto, 0), COALESCE(NULLIF(p_tipo_acrescimo_desconto, ''), 'DV'), p_id_campanha_fifo,
       p_modo_embarque, p_observacao);
   ELSE
@@ -84,7 +84,7 @@ BEGIN
            quantidade = p_quantidade,
            tipo_unidade_medida = v_tipo,
            valor_unitario = p_valor_unitario,
-           valor_unitario_tabela = COALESCE(v_tabela, p_valor_unitario),
+           valor_unitario_tabela = COALESCE(NULLIF(v_tabela, 0), p_valor_unitario),
            valor_unitario_minimo = p_valor_unitario_minimo,
            peso_minimo_negociado = p_peso_minimo_negociado,
            acrescimo_desconto = COALESCE(p_acrescimo_desconto, 0),

@@ -231,8 +231,8 @@ TEST_F(AtendimentoPerfil, AClientWithoutHistoryShowsEmptyGridsAndItsLimits)
     for (QWidget *aba : {tela->TabCreditos, tela->TabLimiteCredito, tela->TabTitulos, tela->TabDadosCadastrais,
                          tela->TabBloqueio, tela->TabOcorrenciasPerfil, tela->TabUltimasCompras, tela->TabDevolucoes})
         tela->PageControlPerfil->setCurrentWidget(aba);
-    // The client's own limits until the order header chooses.
-    EXPECT_EQ(rotulo(QStringLiteral("lblLimite_LIMITE_CREDITO")), QStringLiteral("5.000,00"));
+    // A branch of a head office shows its network's limits.
+    EXPECT_EQ(rotulo(QStringLiteral("lblLimite_LIMITE_CREDITO")), QStringLiteral("10.000,00"));
     EXPECT_EQ(rotulo(QStringLiteral("lblCliente_NOME")), QStringLiteral("Mercado Bom Preco Ltda"));
     EXPECT_EQ(rotulo(QStringLiteral("lblCredito_SITUACAO_CLIENTE")), QStringLiteral("Normal"));
     EXPECT_TRUE(dialogs.empty());

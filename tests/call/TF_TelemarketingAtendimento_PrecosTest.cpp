@@ -73,13 +73,13 @@ TEST_F(AtendimentoPrecos, ExpectedQuantityGoesToTheSummary)
     EXPECT_TRUE(tela->lblQtdePretendida->isVisibleTo(tela.get()));
     EXPECT_FALSE(tela->btnCalcular->isEnabled()); // no item yet
     EXPECT_EQ(tela->btnCalcular->toolTip(), QStringLiteral("Calcula Preço Mínimo para os itens do pedido"));
-    // The price list is not loaded here (no product has a current row), so
-    // leaving the entry changes nothing; the order is open for the mix.
+    // Leaving the entry highlights the band of 30 on the list's current
+    // product; the order is open for the mix.
     data::DataSet &pedido = tela->dataModule()->CDS_Pedido;
     pedido.field(QStringLiteral("FECHADO")).setValue(0);
     tela->EdtQtdePretendida->setText(QStringLiteral("30"));
     tela->EdtQtdePretendidaExit();
-    EXPECT_EQ(tela->faixaDestacada, 0);
+    EXPECT_EQ(tela->faixaDestacada, 1);
     tela->PageControl1->setCurrentWidget(tela->TabResumo);
     EXPECT_DOUBLE_EQ(pedido.field(QStringLiteral("QUANTIDADE_PREVISTA")).asDouble(), 30);
     EXPECT_TRUE(tela->GroupQtdeNegociada->isVisibleTo(tela.get()));

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace orvex::data {
+class Connection;
+}
+
+namespace orvex::sales {
+
+// The checks and the order removal that end a call.
+//
+// The date checks and the limit per order are plain decisions on values the
+// caller reads from the header; the stock check and the removal read and
+// write the database. The removal is one transaction on the connection (a
+// savepoint inside a transaction opened by someone else) and refuses, with
+// its message, an order that a card payment or another order depends on.
+class FinalizacaoAtendimento {
+public:
+    explicit FinalizacaoAtendimento(data::Connection &connection);
+
+    // What the header holds when the agent ends the call.
+    struct DadosEntrega {
+        int layoutExportacaoDados = 0;       // sales parameter LAYOUT_EXPORTACAO_DADOS
+        QDateTime dataEmissao;
+        QDateTime dataEntrega;               // null when not informed
+        bool remessaVisivel = false;         // tab "Remessa por Conta e Ordem" shown
+        double codigoClienteRemessa = 0;
+        int diasMaximoEntrega = 0;           // sales parameter dias_maximo_entrega
+    };
+    // The first refusal of the header's delivery checks, empty when they pass.
+    static QString verificaEntrega(const DadosEntrega &dados);
+
+    // The limit per order of the client.
+    struct DadosLimite {
+        double totalPedido = 0;              // VALOR_TOTAL_PEDIDO of the items
+        double limiteCliente = 0;            // LIMITE_PEDIDO of the client
+        double limiteRede = 0;               // LIMITE_PEDIDO of the network, used when the client's is 0
+        bool bloqueioPorLimiteCategoria = false;
+        bool bloqueioLimiteCliente = false;
+        QString tipoEspecieCobranca;         // "CT" = card
+    };
+    // True when the order goes over the limit and must not be closed.
+    static bool ultrapassaLimitePedido(const DadosLimite &dados);
+
+    // Expected quantity of a mix-of-products table not reached by the items.
+    static bool mixNaoAtingido(double quantidadePrevista, double totalQuantidadeItens);
+
+    // Stock for the automatic cut: true when the company's available stock of
+    // the product plus what this order already holds of it covers `unidades`
+    // (both rounded to whole units); else the ".:Erro:." warning naming
+    // `texto` and false.
+    bool verificaSaldoCorte(const QString &texto, double sequencialPedido, double sequencialProduto,
+                            double unidades, double codigoEmpresa);
+    // The available stock the check above compares with.
+    double disponivelCaixa(double sequencialPedido, double sequencialProduto, double codigoEmpresa);
+
+    // Removes the order (items, their distribution rows, header), the
+    // session's temporary items and list key 91, as one unit. An order with
+    // a payment link or card situation, with card history or with orders
+    // generated from it is left as it is: the message is shown and false
+    // returned. An order that no longer exists only clears the session rows.
+    bool excluiPedido(double sequencialPedido);
+
+    static const QString MensagemDataEntregaObrigatoria;
+    static const QString MensagemEntregaAntesEmissao;
+    static const QString MensagemClienteRemessa;
+    static QString mensagemDiasEntrega(int dias);
+    static const QString MensagemLimitePedido;
+    static const QString MensagemMixNaoAtingido;
+    static QString mensagemSaldoCorte(const QString &texto, double unidades, double disponivel);
+    static const QString MensagemExcluiComCartao;
+    static const QString MensagemExcluiComDerivados;
+
+    static const QString SqlDisponivelCaixa;
+    static const QString SqlDependenciasPedido;
+    static const QString SqlExcluiDistribuicao;
+    static const QString SqlExcluiItens;
+    static const QString SqlExcluiPedido;
+    static const QString SqlLimpaTempItem;
+    static const QString SqlLimpaClausula91;
+
+private:
+    data::Connection &m_connection;
+};
+
+} // namespace orvex::sales

@@ -1,0 +1,246 @@
+// The OK of the finalize dialog without its window: the agent's answers as a
+// value, the questions answered by scripted dialogs, failures injected by
+// triggers.
+#include "CallFixture.h"
+
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "sales/FinalizarOcorrencia.h"
+
+namespace orvex::test {
+namespace {
+
+using sales::FinalizarOcorrencia;
+using Button = Dialogs::Button;
+
+// Order 9000 of client 500 (boleto, cash condition) with two priced items, in
+// call 300 of agent 7 started at 09:50; occurrence types 3 "Venda" (a sale),
+// 4 "Retornar" (asks for a schedule, 2 days ahead), 5 the cancellation type.
+class FinalizarOcorrenciaTest : public CallTest {
+protected:
+    void SetUp() override
+    {
+        CallTest::SetUp();
+        db.exec(QStringLiteral(
+            "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente, situacao,"
+            " sequencial_tabela_preco, sequencial_condicao_pagamento, codigo_representante, data_emissao,"
+            " id_especie_cobranca, sequencial_categoria_pedido)"
+            " VALUES (9000, '9000', 1, 500, 'A', 10, 1, 7, '2024-05-15', 1, 1);"
+            "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
+            " valor_unitario, tipo_unidade_medida) VALUES (7001, 9000, 1, 4, 20, 'U'), (7002, 9000, 2, 2, 30, 'U');"
+            "INSERT INTO orvex_ven.motivo_cancelamento VALUES (3, 'Cancelado no atendimento');"
+            "INSERT INTO orvex_crm.tipo_ocorrencia (id_tipo_ocorrencia, descricao, exige_agendamento, dias_agendamento,"
+            " ocorrencia_venda) VALUES (3, 'Venda', 0, NULL, 1), (4, 'Retornar', 1, 2, 0), (5, 'Cancelamento', 0, NULL, 0);"
+            "INSERT INTO orvex_crm.atendimento_callcenter (id_atendimento_callcenter, codigo_empresa, codigo_cliente,"
+            " id_agente_vendas, inicio_atendimento) VALUES (300, 1, 500, 7, '2024-05-15 09:50');"));
+        fin.contexto = {true, 9000, true, 300, 1, 500, 7, 0, 5};
+        fin.criaLinkPagamento = [this](double pedido) { links << pedido; };
+        venda.idTipoOcorrencia = 3;
+        venda.ocorrenciaVenda = true;
+        venda.observacao = QStringLiteral("Pedido fechado");
+        venda.contato = QStringLiteral("MARIA");
+        venda.telefone = QStringLiteral("(62) 3333-4444");
+        venda.chamadaAtiva = true;
+        retorno.idTipoOcorrencia = 4;
+        retorno.contato = QStringLiteral("JOSE");
+    }
+
+    QStringList pedido()
+    {
+        return rows(conn, QStringLiteral(
+            "SELECT coalesce(fechado::text, '-'), coalesce(revalidar_pedido::text, '-'), situacao,"
+            " coalesce(sequencial_motivo_cancelamento::text, '-') FROM orvex_ven.pedido WHERE sequencial_pedido = 9000"));
+    }
+    QStringList chamada()
+    {
+        return rows(conn, QStringLiteral(
+            "SELECT coalesce(tipo_atendimento, '-'), coalesce(to_char(final_atendimento, 'YYYY-MM-DD HH24:MI'), '-')"
+            " FROM orvex_crm.atendimento_callcenter WHERE id_atendimento_callcenter = 300"));
+    }
+    QStringList historico()
+    {
+        return rows(conn, QStringLiteral(
+            "SELECT id_tipo_ocorrencia, coalesce(sequencial_pedido::text, '-'), coalesce(nome_contato, '-'),"
+            " coalesce(to_char(data_agenda, 'YYYY-MM-DD HH24:MI'), '-'), finalizar_venda_sem_fechar_ped::text"
+            " FROM orvex_crm.historico_ocorrencia ORDER BY id_historico_ocorrencia"));
+    }
+    QStringList tudo()
+    {
+        QStringList r = pedido() + chamada() + historico();
+        r += rows(conn, QStringLiteral("SELECT 'agenda', count(*) FROM orvex_crm.agenda_callcenter"));
+        r += rows(conn, QStringLiteral("SELECT 'pedidos', count(*) FROM orvex_ven.pedido"));
+        return r;
+    }
+    void falhaEm(const QString &tabela, const QString &evento, const QString &condicao)
+    {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION orvex.falha_teste() RETURNS trigger LANGUAGE plpgsql AS"
+                               " $$ BEGIN RAISE EXCEPTION 'falha injetada'; END $$;"
+                               "CREATE TRIGGER falha_teste BEFORE %1 ON %2 FOR EACH ROW WHEN (%3)"
+                               " EXECUTE FUNCTION orvex.falha_teste();")
+                    .arg(evento, tabela, condicao));
+    }
+
+    ScriptedDialogs dialogs;
+    FinalizarOcorrencia fin{conn};
+    FinalizarOcorrencia::Resposta venda;
+    FinalizarOcorrencia::Resposta retorno;
+    QList<double> links;
+};
+
+TEST_F(FinalizarOcorrenciaTest, SaleClosesTheOrderAndEndsTheCall)
+{
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(pedido(), QStringList({"1/0/A/-"}));
+    EXPECT_EQ(chamada(), QStringList({"A/2024-05-15 10:00"}));
+    EXPECT_EQ(historico(), QStringList({"3/9000/MARIA/-/0"}));
+    EXPECT_EQ(links, QList<double>({9000}));
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(FinalizarOcorrenciaTest, NonSaleAsksThenCancelsWithoutValidatingOrClosing)
+{
+    // Without price the order would fail validation: a non-sale outcome never asks it.
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET valor_unitario = 0"));
+    const QStringList antes = tudo();
+    dialogs.answer(Button::No);
+    EXPECT_FALSE(fin.B_OKClick(retorno));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({FinalizarOcorrencia::PerguntaNaoVenda}));
+    EXPECT_EQ(tudo(), antes);
+
+    dialogs.answer(Button::Yes);
+    EXPECT_TRUE(fin.B_OKClick(retorno));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({FinalizarOcorrencia::PerguntaNaoVenda}));
+    EXPECT_EQ(pedido(), QStringList({"-/-/C/3"}));
+    EXPECT_EQ(chamada(), QStringList({"P/2024-05-15 10:00"}));
+    // The schedule type proposes two days ahead at 09:00 (no buying days).
+    EXPECT_EQ(historico(), QStringList({"4/-/JOSE/2024-05-17 09:00/0"}));
+    EXPECT_TRUE(links.isEmpty());
+}
+
+TEST_F(FinalizarOcorrenciaTest, ValidationErrorAsksAndCancelsOnlyOnYes)
+{
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET valor_unitario = 0 WHERE sequencial_item_pedido = 7002"));
+    const QString erro = QString::fromUtf8(
+        "O item está com o valor unitário zerado. Verifique! Produto: 102 - Presunto Cozido");
+    const QStringList antes = tudo();
+    dialogs.answer(Button::No);
+    EXPECT_FALSE(fin.B_OKClick(venda));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({FinalizarOcorrencia::perguntaErroValidacao(erro, 9000)}));
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_TRUE(links.isEmpty());
+
+    dialogs.answer(Button::Yes);
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    dialogs.takeTexts();
+    EXPECT_TRUE(fin.confirmaFechamentoPedido());
+    EXPECT_EQ(pedido(), QStringList({"-/-/C/3"}));
+    EXPECT_EQ(historico(), QStringList({"3/9000/MARIA/-/0", "5/9000/MARIA/-/0"}));
+    EXPECT_TRUE(links.isEmpty()) << "no link for an order being cancelled";
+}
+
+TEST_F(FinalizarOcorrenciaTest, LeaveOpenBoxSkipsValidationAndClosing)
+{
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET valor_unitario = 0 WHERE sequencial_item_pedido = 7002"));
+    venda.finalizarSemFecharPedido = true;
+    fin.contexto.permiteFinalizarVendaSemFecharPedido = 1;
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(pedido(), QStringList({"-/-/A/-"}));
+    EXPECT_EQ(historico(), QStringList({"3/9000/MARIA/-/1"}));
+}
+
+TEST_F(FinalizarOcorrenciaTest, TheBoxCountsOnlyWhereTheDeskAllowsIt)
+{
+    venda.finalizarSemFecharPedido = true;
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_EQ(pedido(), QStringList({"1/0/A/-"}));
+}
+
+TEST_F(FinalizarOcorrenciaTest, OccurrenceModeRefersToNoOrder)
+{
+    fin.contexto.finalizar = false;
+    fin.contexto.encerraAtendimento = false;
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET valor_unitario = 0"));
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(pedido(), QStringList({"-/-/A/-"}));
+    EXPECT_EQ(chamada(), QStringList({"A/-"}));
+    EXPECT_EQ(historico(), QStringList({"3/-/MARIA/-/0"}));
+    EXPECT_TRUE(links.isEmpty());
+}
+
+TEST_F(FinalizarOcorrenciaTest, ALinkFailureWritesNothing)
+{
+    fin.criaLinkPagamento = [](double) { throw std::runtime_error("Erro ao comunicar com a Cielo \rsem rede"); };
+    const QStringList antes = tudo();
+    EXPECT_THROW(fin.B_OKClick(venda), std::runtime_error);
+    EXPECT_EQ(tudo(), antes);
+}
+
+TEST_F(FinalizarOcorrenciaTest, AFailureAnywhereLeavesTheDatabaseAsBeforeAndASecondOkWritesOnce)
+{
+    struct Caso {
+        const char *nome;
+        QString tabela, evento, condicao;
+        FinalizarOcorrencia::Resposta resposta;
+        int respostasSim;
+    };
+    const Caso casos[] = {
+        {"ocorrencia", QStringLiteral("orvex_crm.historico_ocorrencia"), QStringLiteral("INSERT"), QStringLiteral("true"),
+         venda, 0},
+        {"distribuicao", QStringLiteral("orvex_ven.pedido"), QStringLiteral("INSERT"), QStringLiteral("true"), venda, 0},
+        {"cancelamento", QStringLiteral("orvex_ven.pedido"), QStringLiteral("UPDATE"),
+         QStringLiteral("NEW.situacao = 'C'"), retorno, 1},
+        {"final do atendimento", QStringLiteral("orvex_crm.atendimento_callcenter"), QStringLiteral("UPDATE"),
+         QStringLiteral("NEW.final_atendimento IS NOT NULL"), venda, 0},
+    };
+    // A network order: closing it generates the store order of client 600.
+    db.exec(QStringLiteral(
+        "UPDATE orvex_ven.pedido SET distribuicao_rede = 1 WHERE sequencial_pedido = 9000;"
+        "INSERT INTO orvex_ven.pedido_distribuicao_rede (id_pedido_distribuicao_rede, sequencial_item_pedido,"
+        " codigo_cliente_1, quantidade_1) VALUES (1, 7001, 600, 1);"));
+    for (const Caso &c : casos) {
+        const QStringList antes = tudo();
+        falhaEm(c.tabela, c.evento, c.condicao);
+        for (int i = 0; i < c.respostasSim; ++i)
+            dialogs.answer(Button::Yes);
+        EXPECT_THROW(fin.B_OKClick(c.resposta), std::exception) << c.nome;
+        dialogs.takeTexts();
+        EXPECT_EQ(tudo(), antes) << c.nome;
+        EXPECT_FALSE(conn.inTransaction()) << c.nome;
+        db.exec(QStringLiteral("DROP TRIGGER falha_teste ON %1").arg(c.tabela));
+
+        for (int i = 0; i < c.respostasSim; ++i)
+            dialogs.answer(Button::Yes);
+        EXPECT_TRUE(fin.B_OKClick(c.resposta)) << c.nome;
+        dialogs.takeTexts();
+        EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex_crm.historico_ocorrencia")), QStringList({"1"}))
+            << c.nome;
+        EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex_ven.pedido WHERE sequencial_pedido_origem = 9000")),
+                  QStringList({c.resposta.ocorrenciaVenda ? "1" : "0"}))
+            << c.nome;
+        // Back to the start for the next case.
+        db.exec(QStringLiteral(
+            "DELETE FROM orvex_crm.historico_ocorrencia; DELETE FROM orvex_crm.agenda_callcenter;"
+            "DELETE FROM orvex_ven.item_pedido WHERE sequencial_pedido <> 9000;"
+            "DELETE FROM orvex_ven.pedido WHERE sequencial_pedido <> 9000;"
+            "UPDATE orvex_ven.pedido SET fechado = NULL, revalidar_pedido = NULL, situacao = 'A',"
+            " data_cancelamento = NULL, sequencial_motivo_cancelamento = NULL;"
+            "UPDATE orvex_crm.atendimento_callcenter SET tipo_atendimento = NULL, final_atendimento = NULL;"));
+    }
+}
+
+TEST_F(FinalizarOcorrenciaTest, InsideTheCallersTransactionNothingIsCommitted)
+{
+    const QStringList antes = tudo();
+    conn.begin();
+    EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_TRUE(conn.inTransaction());
+    EXPECT_EQ(pedido(), QStringList({"1/0/A/-"}));
+    conn.rollback();
+    EXPECT_EQ(tudo(), antes);
+}
+
+} // namespace
+} // namespace orvex::test

@@ -6,6 +6,7 @@
 #include "db/SharedRoutines.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace orvex::sales {
 
@@ -61,6 +62,23 @@ const QString FinalizacaoAtendimento::SqlExcluiPedido =
     QStringLiteral("DELETE FROM orvex_ven.pedido p WHERE p.sequencial_pedido = :sequencial_pedido");
 const QString FinalizacaoAtendimento::SqlLimpaTempItem = QStringLiteral(" DELETE FROM orvex_crm.temp_item_pedido i");
 const QString FinalizacaoAtendimento::SqlLimpaClausula91 = QStringLiteral("DELETE FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 91");
+
+const QString FinalizacaoAtendimento::MensagemEdicaoCartao =
+    s("Operação não permitida! Não é permitido Reabrir eou Alterar um Pedido que possui Pagamento por meio de Cartão "
+      "de Crédito, porque já foi enviado Requisição de Pré-Autorização para a Operadora do Cartão! ");
+const QString FinalizacaoAtendimento::SqlValidarPedido =
+    QStringLiteral("SELECT ORVEX_VEN.PKG_PEDIDO__VALIDAR_PEDIDO(:SEQUENCIAL_PEDIDO)");
+const QString FinalizacaoAtendimento::SqlFechadoEdicao = QStringLiteral(
+    "UPDATE ORVEX_VEN.PEDIDO SET FECHADO = :FECHADO,"
+    " REVALIDAR_PEDIDO = CASE WHEN :FECHOU = 1 THEN 0 ELSE REVALIDAR_PEDIDO END"
+    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
+const QString FinalizacaoAtendimento::SqlGeraDistribuicaoRede =
+    QStringLiteral("SELECT ORVEX_VEN.PKG_PEDIDO__GERA_PEDIDO_DISTRIBUICAO_REDE(:SEQUENCIAL_PEDIDO)");
+const QString FinalizacaoAtendimento::SqlModoReplicacao = QStringLiteral("SELECT ORVEX.PKG_RPL__ENABLE_REPLICATION_MODE()");
+const QString FinalizacaoAtendimento::SqlFimModoReplicacao = QStringLiteral("SELECT ORVEX.PKG_RPL__DISABLE_REPLICATION_MODE()");
+const QString FinalizacaoAtendimento::SqlConfirmaCortes = QStringLiteral(
+    "UPDATE ORVEX_VEN.ITEM_PEDIDO I SET QUANTIDADE_RESGATADA = I.QUANTIDADE_CORTE"
+    " WHERE I.SEQUENCIAL_ITEM_PEDIDO IN (SELECT C.NUMERO FROM ORVEX.CLAUSULA_IN C WHERE C.CHAVE = 91)");
 
 FinalizacaoAtendimento::FinalizacaoAtendimento(data::Connection &connection) : m_connection(connection) {}
 
@@ -153,6 +171,50 @@ bool FinalizacaoAtendimento::excluiPedido(double sequencialPedido)
         return true;
     Dialogs::aviso(recusa);
     return false;
+}
+
+bool FinalizacaoAtendimento::verificaEdicaoCartao(const QString &queryState, const QString &tipoEspecieCobranca)
+{
+    if (queryState != QStringLiteral("Edit") || tipoEspecieCobranca != QStringLiteral("CT"))
+        return true;
+    Dialogs::aviso(MensagemEdicaoCartao);
+    return false;
+}
+
+int FinalizacaoAtendimento::fechaPedidoEdicao(double sequencialPedido, bool existeValorAbaixoMinimo,
+                                              bool permiteSemFechar)
+{
+    int fechado = 0;
+    m_connection.atomically([&] {
+        data::Query validar(m_connection, SqlValidarPedido);
+        validar.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), sequencialPedido);
+        validar.exec();
+        const QString erro = validar.scalar().toString();
+        if (!erro.isEmpty() && !permiteSemFechar)
+            throw std::runtime_error(erro.toStdString());
+        fechado = erro.isEmpty() && !existeValorAbaixoMinimo ? 1 : 0;
+        data::Query grava(m_connection, SqlFechadoEdicao);
+        grava.bind(QStringLiteral("FECHADO"), double(fechado));
+        grava.bind(QStringLiteral("FECHOU"), double(fechado));
+        grava.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), sequencialPedido);
+        grava.exec();
+        if (fechado == 1) {
+            data::Query gera(m_connection, SqlGeraDistribuicaoRede);
+            gera.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), sequencialPedido);
+            gera.exec();
+        }
+    });
+    return fechado;
+}
+
+void FinalizacaoAtendimento::confirmaCortesResgatados(data::Connection &connection)
+{
+    connection.atomically([&] {
+        for (const QString &sql : {SqlModoReplicacao, SqlConfirmaCortes, SqlFimModoReplicacao, SqlLimpaClausula91}) {
+            data::Query q(connection, sql);
+            q.exec();
+        }
+    });
 }
 
 } // namespace orvex::sales

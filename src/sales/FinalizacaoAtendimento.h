@@ -63,6 +63,24 @@ public:
     // returned. An order that no longer exists only clears the session rows.
     bool excluiPedido(double sequencialPedido);
 
+    // An order opened for alteration ("Edit") whose charge kind is a card
+    // cannot be finalized again: the warning and false.
+    static bool verificaEdicaoCartao(const QString &queryState, const QString &tipoEspecieCobranca);
+
+    // Closes an altered order ("Edit", no dialog) as one unit: the server's
+    // validation, FECHADO 1 (and REVALIDAR_PEDIDO 0) only when it passed and
+    // no item is below its minimum price, else 0, and the network
+    // distribution of a closed order. A validation error stops with its text
+    // and writes nothing, unless the desk allows ending without closing
+    // (`permiteSemFechar`): then the order is left with 0. Returns FECHADO.
+    int fechaPedidoEdicao(double sequencialPedido, bool existeValorAbaixoMinimo, bool permiteSemFechar);
+
+    // The cuts taken back into the order (list key 91) made good
+    // (QUANTIDADE_RESGATADA := QUANTIDADE_CORTE, in the server's replication
+    // mode), then key 91 cleared; one unit.
+    static void confirmaCortesResgatados(data::Connection &connection);
+
+    static const QString MensagemEdicaoCartao;
     static const QString MensagemDataEntregaObrigatoria;
     static const QString MensagemEntregaAntesEmissao;
     static const QString MensagemClienteRemessa;
@@ -80,6 +98,12 @@ public:
     static const QString SqlExcluiPedido;
     static const QString SqlLimpaTempItem;
     static const QString SqlLimpaClausula91;
+    static const QString SqlValidarPedido;
+    static const QString SqlFechadoEdicao;
+    static const QString SqlGeraDistribuicaoRede;
+    static const QString SqlModoReplicacao;
+    static const QString SqlFimModoReplicacao;
+    static const QString SqlConfirmaCortes;
 
 private:
     data::Connection &m_connection;

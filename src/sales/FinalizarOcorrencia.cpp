@@ -1,5 +1,6 @@
 #include "FinalizarOcorrencia.h"
 
+#include "FinalizacaoAtendimento.h"
 #include "core/Dialogs.h"
 #include "data/Connection.h"
 #include "data/Query.h"
@@ -43,6 +44,9 @@ const QString FinalizarOcorrencia::SqlCancelaPedido =
 const QString FinalizarOcorrencia::SqlFinalAtendimento = QStringLiteral(
     " UPDATE ORVEX_CRM.ATENDIMENTO_CALLCENTER SET FINAL_ATENDIMENTO = orvex.sysdate()"
     " WHERE ID_ATENDIMENTO_CALLCENTER = :ID_ATENDIMENTO_CALLCENTER ");
+
+const QString FinalizarOcorrencia::SqlQuantidadePrevista = QStringLiteral(
+    "UPDATE ORVEX_VEN.PEDIDO SET QUANTIDADE_PREVISTA = :QUANTIDADE_PREVISTA WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO");
 
 FinalizarOcorrencia::FinalizarOcorrencia(data::Connection &connection) : m_connection(connection) {}
 
@@ -100,6 +104,10 @@ bool FinalizarOcorrencia::B_OKClick(const Resposta &resposta)
     m_connection.atomically([&] {
         if (pedidoDeVenda(resposta) && !m_confirmaFechamentoPedido && !deixaAberto(resposta))
             fechaPedido(contexto.sequencialPedido);
+        if (contexto.finalizar && contexto.sequencialPedido > 0) {
+            gravaQuantidadePrevista();
+            FinalizacaoAtendimento::confirmaCortesResgatados(m_connection);
+        }
         gravaTipoAtendimento(resposta);
         registrar_ocorrencia(resposta);
         cancelaPedido(resposta);
@@ -160,6 +168,15 @@ void FinalizarOcorrencia::cancelaPedido(const Resposta &r)
     data::Query q(m_connection, SqlCancelaPedido);
     q.bind(QStringLiteral("sequencial_pedido"), contexto.sequencialPedido);
     q.bind(QStringLiteral("sequencial_motivo"), 3.0);
+    q.exec();
+}
+
+void FinalizarOcorrencia::gravaQuantidadePrevista()
+{
+    data::Query q(m_connection, SqlQuantidadePrevista);
+    q.bind(QStringLiteral("QUANTIDADE_PREVISTA"),
+           contexto.mixQuantidadePrevista ? QVariant(contexto.quantidadePrevista) : QVariant());
+    q.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), contexto.sequencialPedido);
     q.exec();
 }
 

@@ -17,8 +17,8 @@ namespace orvex::sales {
 // Nothing is written before the questions are answered. Then one transaction
 // (a savepoint inside a transaction opened by someone else, never committed
 // here): the order validated again and closed with its network distribution
-// (unless the agent leaves it open or the validation asks for it), the call
-// type, the occurrence, the cancellation (motive 3) and, when the dialog ends
+// (unless the agent leaves it open or the validation asks for it), its
+// expected quantity, the cuts taken back into it made good, the call type, the occurrence, the cancellation (motive 3) and, when the dialog ends
 // the call, FINAL_ATENDIMENTO. A failure rolls all of it back and propagates;
 // the dialog stays open and a second OK writes each row once.
 class FinalizarOcorrencia {
@@ -34,6 +34,10 @@ public:
         double codigoRepresentante = 0;
         int permiteFinalizarVendaSemFecharPedido = 0;
         double ocorrenciaCancelamento = 0;   // F_Busca_Ocorrencia_Cancelamento
+        // The price table negotiates an expected quantity for the whole order
+        // and the quantity of its first item (QUANTIDADE_PREVISTA).
+        bool mixQuantidadePrevista = false;
+        double quantidadePrevista = 0;
     };
     // What the agent answered.
     struct Resposta {
@@ -68,6 +72,9 @@ public:
     void registrar_ocorrencia(const Resposta &resposta);
     void cancelaPedido(const Resposta &resposta);
     void gravaFinalAtendimento();
+    // QUANTIDADE_PREVISTA of the order: the expected quantity on a mix
+    // table, else cleared.
+    void gravaQuantidadePrevista();
 
     bool confirmaFechamentoPedido() const { return m_confirmaFechamentoPedido; }
 
@@ -82,6 +89,7 @@ public:
     static const QString SqlRegistrarOcorrencia;
     static const QString SqlCancelaPedido;
     static const QString SqlFinalAtendimento;
+    static const QString SqlQuantidadePrevista;
 
 private:
     bool pedidoDeVenda(const Resposta &resposta) const;

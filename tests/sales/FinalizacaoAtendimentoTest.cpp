@@ -231,5 +231,72 @@ TEST_F(FinalizacaoAtendimentoTest, RemovalInsideTheCallersTransactionLeavesItOpe
     EXPECT_EQ(estado(), antes);
 }
 
+TEST(FinalizacaoEdicaoCartao, AnAlteredCardOrderCannotBeFinalizedAgain)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(FinalizacaoAtendimento::verificaEdicaoCartao(QStringLiteral("Insert"), QStringLiteral("CT")));
+    EXPECT_TRUE(FinalizacaoAtendimento::verificaEdicaoCartao(QStringLiteral("Edit"), QStringLiteral("BO")));
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(FinalizacaoAtendimento::verificaEdicaoCartao(QStringLiteral("Edit"), QStringLiteral("CT")));
+    const auto msgs = dialogs.take();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].title, QStringLiteral(".:Aviso:."));
+    EXPECT_TRUE(msgs[0].text.contains(QStringLiteral("Reabrir eou Alterar"))) << msgs[0].text.toStdString();
+}
+
+TEST_F(FinalizacaoAtendimentoTest, AnAlteredOrderIsClosedOnlyWhenValidAndNothingIsBelowItsMinimum)
+{
+    db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET id_especie_cobranca = 1, sequencial_categoria_pedido = 1,"
+                           " revalidar_pedido = 1;"
+                           "UPDATE orvex_ven.item_pedido SET valor_unitario = 10;"));
+    struct Caso {
+        const char *nome;
+        bool valido, abaixoMinimo, permiteSemFechar;
+        const char *esperado;  // FECHADO/REVALIDAR_PEDIDO, or "erro"
+    };
+    const Caso casos[] = {
+        {"valido", true, false, false, "1/0"},
+        {"item abaixo do minimo", true, true, false, "0/1"},
+        {"invalido, encerrar sem fechar permitido", false, false, true, "0/1"},
+        {"invalido", false, false, false, "erro"},
+    };
+    const QString erro = QString::fromUtf8(
+        "O item está com o valor unitário zerado. Verifique! Produto: 102 - Presunto Cozido");
+    for (const Caso &c : casos) {
+        db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET fechado = NULL, revalidar_pedido = 1;"
+                               "UPDATE orvex_ven.item_pedido SET valor_unitario = %1 WHERE sequencial_item_pedido = 7002")
+                    .arg(c.valido ? 10 : 0));
+        if (QString::fromLatin1(c.esperado) == QStringLiteral("erro")) {
+            try {
+                fin.fechaPedidoEdicao(9000, c.abaixoMinimo, c.permiteSemFechar);
+                ADD_FAILURE() << c.nome;
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), erro) << c.nome;
+            }
+        } else {
+            EXPECT_EQ(fin.fechaPedidoEdicao(9000, c.abaixoMinimo, c.permiteSemFechar),
+                      QString::fromLatin1(c.esperado).startsWith(u'1') ? 1 : 0) << c.nome;
+        }
+        const QString gravado = QString::fromLatin1(c.esperado) == QStringLiteral("erro") ? QStringLiteral("-/1")
+                                                                                          : QString::fromLatin1(c.esperado);
+        EXPECT_EQ(rows(conn, QStringLiteral("SELECT coalesce(fechado::text, '-'), revalidar_pedido::text"
+                                            " FROM orvex_ven.pedido WHERE sequencial_pedido = 9000")),
+                  QStringList({gravado})) << c.nome;
+        EXPECT_FALSE(conn.inTransaction()) << c.nome;
+    }
+}
+
+TEST_F(FinalizacaoAtendimentoTest, CutsTakenBackAreMadeGoodAndTheirKeyCleared)
+{
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade_corte = 3"));
+    FinalizacaoAtendimento::confirmaCortesResgatados(conn);
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT sequencial_item_pedido, coalesce(quantidade_resgatada::float8::text, '-')"
+                                        " FROM orvex_ven.item_pedido ORDER BY 1")),
+              QStringList({"7001/3", "7002/3", "7003/-"}));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT chave, numero FROM orvex.clausula_in")), QStringList({"20/1"}));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT orvex.pkg_rpl__replication_mode()::text")), QStringList({"false"}));
+    EXPECT_FALSE(conn.inTransaction());
+}
+
 } // namespace
 } // namespace orvex::test

@@ -89,7 +89,17 @@ protected:
 
 TEST_F(FinalizarOcorrenciaTest, SaleClosesTheOrderAndEndsTheCall)
 {
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade_corte = 2 WHERE sequencial_item_pedido = 7001"));
+    data::Query cortes(conn, QStringLiteral("SELECT orvex.insere_clausula_in_numeros(91, ARRAY[7001]::numeric[])"));
+    cortes.exec();
+    fin.contexto.mixQuantidadePrevista = true;
+    fin.contexto.quantidadePrevista = 6;
     EXPECT_TRUE(fin.B_OKClick(venda));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT quantidade_prevista::float8 FROM orvex_ven.pedido")), QStringList({"6"}));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT coalesce(quantidade_resgatada::float8::text, '-') FROM orvex_ven.item_pedido"
+                                        " ORDER BY sequencial_item_pedido")),
+              QStringList({"2", "-"}));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex.clausula_in")), QStringList({"0"}));
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(pedido(), QStringList({"1/0/A/-"}));
     EXPECT_EQ(chamada(), QStringList({"A/2024-05-15 10:00"}));

@@ -5,6 +5,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "sales/DadosFinalizar.h"
 #include "sales/FinalizarOcorrencia.h"
 
 namespace orvex::test {
@@ -250,6 +251,50 @@ TEST_F(FinalizarOcorrenciaTest, InsideTheCallersTransactionNothingIsCommitted)
     EXPECT_EQ(pedido(), QStringList({"1/0/A/-"}));
     conn.rollback();
     EXPECT_EQ(tudo(), antes);
+}
+
+} // namespace
+} // namespace orvex::test
+
+namespace orvex::test {
+namespace {
+
+using sales::DadosFinalizar;
+
+TEST_F(FinalizarOcorrenciaTest, TheDialogListsOccurrencesContactsPhonesAndTheScheduleDate)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO orvex_crm.tipo_ocorrencia (id_tipo_ocorrencia, descricao, ocorrencia_venda, acao)"
+        " VALUES (6, 'Ausente', 0, 'AU'), (7, 'Venda Programada', 1, NULL);"
+        "UPDATE orvex_crm.atendimento_callcenter SET nome_contato = 'MARIA';"
+        "INSERT INTO orvex_crm.agenda_callcenter (id_agenda_callcenter, codigo_empresa, codigo_cliente, nome_contato)"
+        " VALUES (1, 1, 500, 'JOSE'), (2, 1, 500, 'MARIA'), (3, 1, 500, NULL), (4, 1, 600, 'OUTRO');"
+        "INSERT INTO orvex_ven.telefone_entidade (id_telefone_entidade, id_entidade, tipo_telefone, ddi, ddd,"
+        " numero_telefone) VALUES (1, 100, 'PR', 55, 62, 33334444), (2, 100, 'CE', 55, NULL, 999887766),"
+        " (3, 200, 'RC', 55, 11, 12345678);"));
+    DadosFinalizar dados(conn);
+    auto nomes = [](const QList<DadosFinalizar::TipoOcorrencia> &tipos) {
+        QStringList r;
+        for (const auto &t : tipos)
+            r << QStringLiteral("%1 %2%3").arg(t.id).arg(t.descricao, t.ocorrenciaVenda ? QStringLiteral(" *") : QString());
+        return r;
+    };
+    EXPECT_EQ(nomes(dados.ocorrencias(true, 5)),
+              QStringList({"3 Venda *", "7 Venda Programada *", "6 Ausente", "4 Retornar"}));
+    EXPECT_EQ(nomes(dados.ocorrencias(false, 5)),
+              QStringList({"6 Ausente", "4 Retornar", "3 Venda *", "7 Venda Programada *"}));
+    EXPECT_EQ(nomes(dados.ocorrencias(true, 0)).size(), 5);
+    const auto tipos = dados.ocorrencias(true, 5);
+    EXPECT_EQ(tipos[0].data, QDateTime(QDate(2024, 5, 16), QTime(10, 0)));
+    EXPECT_TRUE(tipos[3].exigeAgendamento);
+    EXPECT_EQ(tipos[2].acao, QStringLiteral("AU"));
+
+    EXPECT_EQ(dados.contatos(500), QStringList({"JOSE", "MARIA"}));
+    QStringList fones;
+    for (const auto &t : dados.telefones(500))
+        fones << t.telefone + QStringLiteral(" ") + t.tipo;
+    EXPECT_EQ(fones, QStringList({"(62) 33334444 Principal", "(55) 999887766 Celular"}));
+    EXPECT_EQ(dados.dataAgendamento(4, 500), QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FinalizacaoAtendimento.h"
 
 #include "core/Dialogs.h"
+#include "core/EAbort.h"
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "db/SharedRoutines.h"
@@ -79,6 +80,11 @@ const QString FinalizacaoAtendimento::SqlFimModoReplicacao = QStringLiteral("SEL
 const QString FinalizacaoAtendimento::SqlConfirmaCortes = QStringLiteral(
     "UPDATE ORVEX_VEN.ITEM_PEDIDO I SET QUANTIDADE_RESGATADA = I.QUANTIDADE_CORTE"
     " WHERE I.SEQUENCIAL_ITEM_PEDIDO IN (SELECT C.NUMERO FROM ORVEX.CLAUSULA_IN C WHERE C.CHAVE = 91)");
+
+const QString FinalizacaoAtendimento::SqlItensArmazenados = QStringLiteral(
+    "SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = :P_SEQUENCIAL_PEDIDO");
+const QString FinalizacaoAtendimento::MensagemSemSaldoDistribuicao =
+    s("Pedido não possui saldo, para seguir desmarque a opção \"Distribuição de Rede\"! ");
 
 FinalizacaoAtendimento::FinalizacaoAtendimento(data::Connection &connection) : m_connection(connection) {}
 
@@ -171,6 +177,63 @@ bool FinalizacaoAtendimento::excluiPedido(double sequencialPedido)
         return true;
     Dialogs::aviso(recusa);
     return false;
+}
+
+int FinalizacaoAtendimento::itensArmazenados(double sequencialPedido)
+{
+    data::Query q(m_connection, SqlItensArmazenados);
+    q.bind(QStringLiteral("P_SEQUENCIAL_PEDIDO"), sequencialPedido);
+    q.exec();
+    return q.scalar().toInt();
+}
+
+bool FinalizacaoAtendimento::finalizarPedido(const DadosPedido &p)
+{
+    const bool edicao = p.queryState == QStringLiteral("Edit");
+    if (!p.temItens) {
+        excluiPedido(p.sequencialPedido);
+        return true;
+    }
+    if (!verificaEdicaoCartao(p.queryState, p.tipoEspecieCobranca))
+        return false;
+    if (p.corteAutomatico) {
+        for (const ItemCorte &item : p.itens) {
+            const QString texto = item.codigoProduto + QStringLiteral("-") + item.descricao;
+            if (verificaSaldoCorte(texto, p.sequencialPedido, item.sequencialProduto, item.unidades, p.codigoEmpresa))
+                continue;
+            if (p.distribuicaoRede) {
+                Dialogs::aviso(MensagemSemSaldoDistribuicao);
+                Abort();
+            }
+            return false;
+        }
+    }
+    if (p.mixQuantidadePrevista && mixNaoAtingido(p.quantidadePrevista, p.totalQuantidadeItens)) {
+        Dialogs::aviso(MensagemMixNaoAtingido);
+        Abort();
+    }
+    if (ultrapassaLimitePedido(p.limite)) {
+        Dialogs::aviso(MensagemLimitePedido);
+        Abort();
+    }
+    if (itensArmazenados(p.sequencialPedido) == 0) {
+        excluiPedido(p.sequencialPedido);
+        return false;
+    }
+    if (edicao) {
+        fechaPedidoEdicao(p.sequencialPedido, p.existeValorAbaixoMinimo, p.permiteSemFechar);
+        confirmaCortesResgatados(m_connection);
+        return true;
+    }
+    if (!p.permiteSemFechar) {
+        data::Query validar(m_connection, SqlValidarPedido);
+        validar.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), p.sequencialPedido);
+        validar.exec();
+        const QString erro = validar.scalar().toString();
+        if (!erro.isEmpty())
+            throw std::runtime_error(erro.toStdString());
+    }
+    return true;
 }
 
 bool FinalizacaoAtendimento::verificaEdicaoCartao(const QString &queryState, const QString &tipoEspecieCobranca)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace orvex::data {
 class Connection;
@@ -63,6 +65,46 @@ public:
     // returned. An order that no longer exists only clears the session rows.
     bool excluiPedido(double sequencialPedido);
 
+    // One item of the order as the stock check needs it.
+    struct ItemCorte {
+        QString codigoProduto;
+        QString descricao;
+        double sequencialProduto = 0;
+        double unidades = 0;                 // QTDE_UN
+    };
+    // What the ending reads from the call's header, items and parameters.
+    struct DadosPedido {
+        QString queryState;                  // "Insert" or "Edit"
+        double sequencialPedido = 0;
+        double codigoEmpresa = 0;
+        bool temItens = false;               // the current item set has rows
+        QString tipoEspecieCobranca;         // TIPO of the header's charge kind
+        bool corteAutomatico = false;        // quantities negotiated and CORTE_AUTOMATICO_PEDIDO > 0
+        QList<ItemCorte> itens;
+        bool distribuicaoRede = false;       // "Distribuição Rede" ticked
+        bool mixQuantidadePrevista = false;
+        double quantidadePrevista = 0;       // the header's QUANTIDADE_PREVISTA
+        double totalQuantidadeItens = 0;     // TOTAL_QUANTIDADE_ITEM of the items
+        DadosLimite limite;
+        bool permiteSemFechar = false;       // permiteFinalizarVendaSemFecharPedido = 1
+        bool existeValorAbaixoMinimo = false; // "Edit": verificaPrecoMinimo found an item below
+    };
+
+    // The order's part of the ending. True when the order is complete (an
+    // order without items is removed and counts as complete); false after
+    // the warning of an altered card order, after a stock refusal without
+    // network distribution, or when no item is stored (the order is
+    // removed). The mix, the limit per order and a stock refusal with network
+    // distribution end in the silent abort after their warning; a validation
+    // error raises its text. Nothing of a new order ("Insert") is written
+    // here: the server's validation runs without writing, and the closing is
+    // the finalize dialog's (FinalizarOcorrencia). An altered order ("Edit")
+    // is closed here (fechaPedidoEdicao) and its cuts are made good.
+    bool finalizarPedido(const DadosPedido &pedido);
+
+    // Stored items of the order.
+    int itensArmazenados(double sequencialPedido);
+
     // An order opened for alteration ("Edit") whose charge kind is a card
     // cannot be finalized again: the warning and false.
     static bool verificaEdicaoCartao(const QString &queryState, const QString &tipoEspecieCobranca);
@@ -104,6 +146,8 @@ public:
     static const QString SqlModoReplicacao;
     static const QString SqlFimModoReplicacao;
     static const QString SqlConfirmaCortes;
+    static const QString SqlItensArmazenados;
+    static const QString MensagemSemSaldoDistribuicao;
 
 private:
     data::Connection &m_connection;

@@ -3,6 +3,7 @@
 // for the automatic cut and the removal against the database.
 #include "CallFixture.h"
 
+#include "core/EAbort.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "sales/FinalizacaoAtendimento.h"
@@ -11,6 +12,7 @@ namespace orvex::test {
 namespace {
 
 using sales::FinalizacaoAtendimento;
+using orvex::EAbort;
 
 QDateTime dia(int d, int h = 0)
 {
@@ -296,6 +298,80 @@ TEST_F(FinalizacaoAtendimentoTest, CutsTakenBackAreMadeGoodAndTheirKeyCleared)
     EXPECT_EQ(rows(conn, QStringLiteral("SELECT chave, numero FROM orvex.clausula_in")), QStringList({"20/1"}));
     EXPECT_EQ(rows(conn, QStringLiteral("SELECT orvex.pkg_rpl__replication_mode()::text")), QStringList({"false"}));
     EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(FinalizacaoAtendimentoTest, TheOrdersPartOfTheEnding)
+{
+    db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET id_especie_cobranca = 1, sequencial_categoria_pedido = 1;"
+                           "UPDATE orvex_ven.item_pedido SET valor_unitario = 10;"
+                           "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente,"
+                           " situacao, data_emissao) VALUES (9002, '9002', 1, 500, 'A', '2024-05-15');"));
+    using F = FinalizacaoAtendimento;
+    struct Caso {
+        const char *nome;
+        std::function<void(F::DadosPedido &)> prepara;
+        const char *sql;          // run before, inside the case's transaction
+        const char *resultado;    // "true", "false", "abort" or the error's text
+        QStringList mensagens;
+        const char *pedido;       // FECHADO of order 9000 afterwards, "gone" when deleted
+    };
+    const QString erroPreco = QString::fromUtf8(
+        "O item está com o valor unitário zerado. Verifique! Produto: 102 - Presunto Cozido");
+    const QString saldo = F::mensagemSaldoCorte(QStringLiteral("101-Queijo Prato"), 15, 14);
+    const Caso casos[] = {
+        {"sem itens", [](F::DadosPedido &d) { d.temItens = false; }, "", "true", {}, "gone"},
+        {"edicao com cartao", [](F::DadosPedido &d) { d.queryState = QStringLiteral("Edit"); d.tipoEspecieCobranca = QStringLiteral("CT"); },
+         "", "false", {F::MensagemEdicaoCartao}, "-"},
+        {"sem saldo", [](F::DadosPedido &d) { d.corteAutomatico = true; }, "", "false", {saldo}, "-"},
+        {"sem saldo com distribuicao", [](F::DadosPedido &d) { d.corteAutomatico = true; d.distribuicaoRede = true; },
+         "", "abort", {saldo, F::MensagemSemSaldoDistribuicao}, "-"},
+        {"saldo bastante", [](F::DadosPedido &d) { d.corteAutomatico = true; d.itens[0].unidades = 14; }, "", "true", {}, "-"},
+        {"mix nao atingido", [](F::DadosPedido &d) { d.mixQuantidadePrevista = true; d.quantidadePrevista = 7; },
+         "", "abort", {F::MensagemMixNaoAtingido}, "-"},
+        {"mix atingido", [](F::DadosPedido &d) { d.mixQuantidadePrevista = true; d.quantidadePrevista = 6; }, "", "true", {}, "-"},
+        {"limite por pedido", [](F::DadosPedido &d) { d.limite = {100, 50, 0, true, true, QStringLiteral("BO")}; },
+         "", "abort", {F::MensagemLimitePedido}, "-"},
+        {"limite com cartao", [](F::DadosPedido &d) { d.limite = {100, 50, 0, true, true, QStringLiteral("CT")}; },
+         "", "true", {}, "-"},
+        {"nenhum item armazenado", [](F::DadosPedido &) {}, "DELETE FROM orvex_ven.item_pedido WHERE sequencial_pedido = 9000",
+         "false", {}, "gone"},
+        {"validacao sem gravar", [](F::DadosPedido &) {}, "", "true", {}, "-"},
+        {"erro de validacao", [](F::DadosPedido &) {}, "UPDATE orvex_ven.item_pedido SET valor_unitario = 0 WHERE sequencial_item_pedido = 7002",
+         "erro", {}, "-"},
+        {"erro de validacao, encerrar sem fechar", [](F::DadosPedido &d) { d.permiteSemFechar = true; },
+         "UPDATE orvex_ven.item_pedido SET valor_unitario = 0 WHERE sequencial_item_pedido = 7002", "true", {}, "-"},
+        {"edicao fecha", [](F::DadosPedido &d) { d.queryState = QStringLiteral("Edit"); }, "", "true", {}, "1"},
+        {"edicao abaixo do minimo", [](F::DadosPedido &d) { d.queryState = QStringLiteral("Edit"); d.existeValorAbaixoMinimo = true; },
+         "", "true", {}, "0"},
+    };
+    for (const Caso &c : casos) {
+        F::DadosPedido d;
+        d.queryState = QStringLiteral("Insert");
+        d.sequencialPedido = 9000;
+        d.codigoEmpresa = 1;
+        d.temItens = true;
+        d.tipoEspecieCobranca = QStringLiteral("BO");
+        d.itens = {{QStringLiteral("101"), QStringLiteral("Queijo Prato"), 1, 15}};
+        d.totalQuantidadeItens = 6;
+        c.prepara(d);
+        conn.begin();
+        if (*c.sql)
+            executa(QString::fromUtf8(c.sql));
+        QString resultado;
+        try {
+            resultado = fin.finalizarPedido(d) ? QStringLiteral("true") : QStringLiteral("false");
+        } catch (const EAbort &) {
+            resultado = QStringLiteral("abort");
+        } catch (const std::runtime_error &e) {
+            resultado = QString::fromUtf8(e.what()) == erroPreco ? QStringLiteral("erro") : QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(resultado, QString::fromLatin1(c.resultado)) << c.nome;
+        EXPECT_EQ(dialogs.takeTexts(), c.mensagens) << c.nome;
+        const QStringList fechado = rows(conn, QStringLiteral("SELECT coalesce(fechado::text, '-') FROM orvex_ven.pedido"
+                                                              " WHERE sequencial_pedido = 9000"));
+        EXPECT_EQ(fechado.value(0, QStringLiteral("gone")), QString::fromLatin1(c.pedido)) << c.nome;
+        conn.rollback();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/EAbort.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "sales/EncerramentoAtendimento.h"
 #include "sales/FinalizacaoAtendimento.h"
 
 namespace orvex::test {
@@ -372,6 +373,136 @@ TEST_F(FinalizacaoAtendimentoTest, TheOrdersPartOfTheEnding)
         EXPECT_EQ(fechado.value(0, QStringLiteral("gone")), QString::fromLatin1(c.pedido)) << c.nome;
         conn.rollback();
     }
+}
+
+// The ending of the call: the dialog and the header save are hooks that record.
+class EncerramentoTest : public FinalizacaoAtendimentoTest {
+protected:
+    void SetUp() override
+    {
+        FinalizacaoAtendimentoTest::SetUp();
+        db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET id_especie_cobranca = 1, sequencial_categoria_pedido = 1;"
+                               "UPDATE orvex_ven.item_pedido SET valor_unitario = 10;"));
+        enc.contexto.idAtendimentoCallcenter = 300;
+        enc.gravaCabecalho = [this] { ++gravacoes; };
+        enc.lePedido = [this] { return pedido; };
+        enc.mostraFinalizar = [this](const sales::FinalizarOcorrencia::Contexto &c) {
+            dialogos << QStringLiteral("%1/%2/%3").arg(c.finalizar).arg(c.sequencialPedido).arg(c.encerraAtendimento);
+            return okNoDialogo;
+        };
+        enc.paraRelogio = [this] { ++relogio; };
+        pedido.queryState = QStringLiteral("Insert");
+        pedido.sequencialPedido = 9000;
+        pedido.codigoEmpresa = 1;
+        pedido.tipoEspecieCobranca = QStringLiteral("BO");
+        dados.queryState = QStringLiteral("Insert");
+        dados.temItens = true;
+        dados.entrega.dataEmissao = dia(15, 10);
+        dados.entrega.diasMaximoEntrega = 5;
+    }
+    QString fechado()
+    {
+        return rows(conn, QStringLiteral("SELECT coalesce(fechado::text, '-') FROM orvex_ven.pedido WHERE sequencial_pedido = 9000"))
+            .value(0, QStringLiteral("gone"));
+    }
+
+    sales::EncerramentoAtendimento enc{conn};
+    sales::EncerramentoAtendimento::Dados dados;
+    FinalizacaoAtendimento::DadosPedido pedido;
+    QStringList dialogos;
+    bool okNoDialogo = true;
+    int gravacoes = 0;
+    int relogio = 0;
+};
+
+TEST_F(EncerramentoTest, ANewOrderGoesToTheDialogAndTheCallEndsOnItsOk)
+{
+    EXPECT_TRUE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(gravacoes, 1);
+    EXPECT_EQ(dialogos, QStringList({"1/9000/1"}));
+    EXPECT_EQ(relogio, 1);
+    EXPECT_EQ(fechado(), QStringLiteral("-")) << "closing is the dialog's";
+
+    okNoDialogo = false;
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(relogio, 1);
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(EncerramentoTest, FailuresAreShownAndTheCallGoesOn)
+{
+    const QString falha = sales::EncerramentoAtendimento::MensagemFalha + QStringLiteral("\n");
+    dados.entrega.layoutExportacaoDados = 3;
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({falha + FinalizacaoAtendimento::MensagemDataEntregaObrigatoria}));
+    dados.entrega.layoutExportacaoDados = 0;
+
+    pedido.limite = {100, 50, 0, true, true, QStringLiteral("BO")};
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({FinalizacaoAtendimento::MensagemLimitePedido, falha + QStringLiteral("Operation aborted")}));
+    pedido.limite = {};
+
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET valor_unitario = 0 WHERE sequencial_item_pedido = 7002"));
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({falha + QString::fromUtf8("O item está com o valor unitário zerado. Verifique! Produto: 102 - Presunto Cozido")}));
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(fechado(), QStringLiteral("-"));
+}
+
+TEST_F(EncerramentoTest, AnIncompleteOrderEndsWithoutItOnlyWhenTheAgentSaysSo)
+{
+    pedido.corteAutomatico = true;
+    pedido.itens = {{QStringLiteral("101"), QStringLiteral("Queijo Prato"), 1, 15}};
+    dialogs.answer(Dialogs::Button::No);
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts().last(), sales::EncerramentoAtendimento::PerguntaErrosDigitacao);
+    EXPECT_TRUE(dialogos.isEmpty());
+
+    dialogs.answer(Dialogs::Button::Yes);
+    EXPECT_TRUE(enc.encerraAtendimento(dados));
+    dialogs.takeTexts();
+    EXPECT_EQ(dialogos, QStringList({"0/0/1"}));
+}
+
+TEST_F(EncerramentoTest, WithoutItemsTheOrderIsRemovedAfterTheQuestion)
+{
+    dados.temItens = false;
+    dialogs.answer(Dialogs::Button::No);
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({sales::EncerramentoAtendimento::PerguntaSemItens}));
+    EXPECT_EQ(fechado(), QStringLiteral("-"));
+
+    executa(QStringLiteral("UPDATE orvex_ven.pedido SET cartao_situacao = 'P' WHERE sequencial_pedido = 9000"));
+    dialogs.answer(Dialogs::Button::Yes);
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList({sales::EncerramentoAtendimento::PerguntaSemItens, FinalizacaoAtendimento::MensagemExcluiComCartao}));
+    EXPECT_EQ(fechado(), QStringLiteral("-"));
+    executa(QStringLiteral("UPDATE orvex_ven.pedido SET cartao_situacao = NULL WHERE sequencial_pedido = 9000"));
+
+    dialogs.answer(Dialogs::Button::Yes);
+    EXPECT_TRUE(enc.encerraAtendimento(dados));
+    dialogs.takeTexts();
+    EXPECT_EQ(fechado(), QStringLiteral("gone"));
+    EXPECT_EQ(dialogos, QStringList({"0/0/1"}));
+    EXPECT_EQ(gravacoes, 0);
+}
+
+TEST_F(EncerramentoTest, AnAlteredOrderIsClosedWithoutTheDialog)
+{
+    dados.queryState = QStringLiteral("Edit");
+    pedido.queryState = QStringLiteral("Edit");
+    EXPECT_TRUE(enc.encerraAtendimento(dados));
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_EQ(fechado(), QStringLiteral("1"));
+
+    pedido.tipoEspecieCobranca = QStringLiteral("CT");
+    dialogs.answer(Dialogs::Button::No);
+    EXPECT_FALSE(enc.encerraAtendimento(dados));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList({FinalizacaoAtendimento::MensagemEdicaoCartao,
+                                                sales::EncerramentoAtendimento::PerguntaErrosDigitacao}));
 }
 
 } // namespace

@@ -190,10 +190,8 @@ int FinalizacaoAtendimento::itensArmazenados(double sequencialPedido)
 bool FinalizacaoAtendimento::finalizarPedido(const DadosPedido &p)
 {
     const bool edicao = p.queryState == QStringLiteral("Edit");
-    if (!p.temItens) {
-        excluiPedido(p.sequencialPedido);
-        return true;
-    }
+    if (!p.temItens)
+        return excluiPedido(p.sequencialPedido);
     if (!verificaEdicaoCartao(p.queryState, p.tipoEspecieCobranca))
         return false;
     if (p.corteAutomatico) {

@@ -91,7 +91,8 @@ public:
     };
 
     // The order's part of the ending. True when the order is complete (an
-    // order without items is removed and counts as complete); false after
+    // order without items is removed and counts as complete, unless the
+    // removal was refused); false after
     // the warning of an altered card order, after a stock refusal without
     // network distribution, or when no item is stored (the order is
     // removed). The mix, the limit per order and a stock refusal with network

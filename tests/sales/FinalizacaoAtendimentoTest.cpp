@@ -321,6 +321,9 @@ TEST_F(FinalizacaoAtendimentoTest, TheOrdersPartOfTheEnding)
     const QString saldo = F::mensagemSaldoCorte(QStringLiteral("101-Queijo Prato"), 15, 14);
     const Caso casos[] = {
         {"sem itens", [](F::DadosPedido &d) { d.temItens = false; }, "", "true", {}, "gone"},
+        {"sem itens, com link", [](F::DadosPedido &d) { d.temItens = false; },
+         "UPDATE orvex_ven.pedido SET id_link = 'L1' WHERE sequencial_pedido = 9000", "false",
+         {F::MensagemExcluiComCartao}, "-"},
         {"edicao com cartao", [](F::DadosPedido &d) { d.queryState = QStringLiteral("Edit"); d.tipoEspecieCobranca = QStringLiteral("CT"); },
          "", "false", {F::MensagemEdicaoCartao}, "-"},
         {"sem saldo", [](F::DadosPedido &d) { d.corteAutomatico = true; }, "", "false", {saldo}, "-"},

@@ -18,13 +18,13 @@
 #include "db/SharedRoutines.h"
 #include "framework/Modal.h"
 #include "../common/RastroLibpq.h"
+#include "../common/Mediana.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +41,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 } // namespace
@@ -101,15 +93,7 @@ int main(int argc, char **argv)
     abre(); // warm
 
     // The statements of one opening, from the libpq trace.
-    QTemporaryFile trace;
-    trace.open();
-    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
-    PQtrace(conn.handle(), saida);
-    PQsetTraceFlags(conn.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    abre();
-    PQuntrace(conn.handle());
-    std::fclose(saida);
-    const std::vector<bench::Enviado> enviados = bench::leTrace(trace.fileName());
+    const std::vector<bench::Enviado> enviados = bench::rastreia(conn.handle(), abre);
 
     const double tela = medianMs(abre);
     int falhas = 0;

@@ -25,6 +25,7 @@
 #include "desk/FiltroClientes.h"
 #include "desk/SemanaTelemarketing.h"
 #include "desk/TF_Telemarketing.h"
+#include "../common/Mediana.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,15 +46,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 QDate segundaDaSemana(const QDate &hoje)

@@ -28,6 +28,7 @@
 #include "framework/Modal.h"
 #include "sales/ConsultaGraficosCliente.h"
 #include "sales/TDMTelemarketing.h"
+#include "../common/Mediana.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,15 +48,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 // The group and five years of weekly invoices of three items each, added

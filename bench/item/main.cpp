@@ -21,11 +21,11 @@
 #include "sales/RegrasItemPedido.h"
 #include "sales/TDMTelemarketing.h"
 #include "../common/RastroLibpq.h"
+#include "../common/Mediana.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -39,15 +39,7 @@ constexpr int Runs = 21;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 // A refusal would end the run: its text goes to stderr.
@@ -145,15 +137,7 @@ int main(int argc, char **argv)
     };
     posta(); // warm
 
-    QTemporaryFile trace;
-    trace.open();
-    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
-    PQtrace(conn.handle(), saida);
-    PQsetTraceFlags(conn.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    posta();
-    PQuntrace(conn.handle());
-    std::fclose(saida);
-    const std::vector<bench::Enviado> enviados = bench::leTrace(trace.fileName());
+    const std::vector<bench::Enviado> enviados = bench::rastreia(conn.handle(), posta);
 
     const double tempo = medianMs(posta);
     int falhas = 0;

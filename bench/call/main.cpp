@@ -19,6 +19,7 @@
 #include "framework/Modal.h"
 #include "../common/RastroLibpq.h"
 #include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,21 +54,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_call: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_call"))
         return 1;
-    }
-    db::setConnection(&conn);
     // Any message box answers itself.
     setModalHandler([](QDialog *) { return 0; });
 

@@ -24,6 +24,7 @@
 #include "sales/TDMTelemarketing.h"
 #include "../common/RastroLibpq.h"
 #include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,21 +71,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Dialogs::install(std::make_unique<DialogosNoConsole>());
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_insercao: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_insercao"))
         return 1;
-    }
-    db::setConnection(&conn);
 
     // The latest order of the client with the longest history, copied under a new key.
     data::Query escolha(conn, QStringLiteral(

@@ -22,6 +22,7 @@
 #include "sales/TDMTelemarketing.h"
 #include "../common/RastroLibpq.h"
 #include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,21 +61,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Dialogs::install(std::make_unique<DialogosNoConsole>());
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_item: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_item"))
         return 1;
-    }
-    db::setConnection(&conn);
 
     // The client with the longest history, a product released on a table of
     // its agent's and a payment condition and category of the company.

@@ -18,13 +18,14 @@
 #include "db/SharedRoutines.h"
 #include "framework/Modal.h"
 #include "../common/RastroLibpq.h"
+#include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +42,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 } // namespace
@@ -61,21 +54,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_call: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_call"))
         return 1;
-    }
-    db::setConnection(&conn);
     // Any message box answers itself.
     setModalHandler([](QDialog *) { return 0; });
 
@@ -101,15 +84,7 @@ int main(int argc, char **argv)
     abre(); // warm
 
     // The statements of one opening, from the libpq trace.
-    QTemporaryFile trace;
-    trace.open();
-    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
-    PQtrace(conn.handle(), saida);
-    PQsetTraceFlags(conn.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    abre();
-    PQuntrace(conn.handle());
-    std::fclose(saida);
-    const std::vector<bench::Enviado> enviados = bench::leTrace(trace.fileName());
+    const std::vector<bench::Enviado> enviados = bench::rastreia(conn.handle(), abre);
 
     const double tela = medianMs(abre);
     int falhas = 0;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <cstdlib>
 #include <libpq-fe.h>
@@ -144,6 +145,21 @@ inline int reenvia(PGconn *conn, const std::vector<Enviado> &enviados)
         PQclear(r);
     }
     return falhas;
+}
+
+// The statements one run of `f` sends on `conn`, caught with the libpq trace.
+template <typename F>
+std::vector<Enviado> rastreia(PGconn *conn, F &&f)
+{
+    QTemporaryFile trace;
+    trace.open();
+    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
+    PQtrace(conn, saida);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    f();
+    PQuntrace(conn);
+    std::fclose(saida);
+    return leTrace(trace.fileName());
 }
 
 } // namespace orvex::bench

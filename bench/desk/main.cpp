@@ -25,6 +25,8 @@
 #include "desk/FiltroClientes.h"
 #include "desk/SemanaTelemarketing.h"
 #include "desk/TF_Telemarketing.h"
+#include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,15 +47,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 QDate segundaDaSemana(const QDate &hoje)
@@ -73,21 +67,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int captura = int(args.indexOf(QStringLiteral("--captura")));
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_desk: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_desk"))
         return 1;
-    }
-    db::setConnection(&conn);
 
     if (captura >= 0) {
         const QString arquivo = args.value(captura + 1, QStringLiteral("desk.png"));

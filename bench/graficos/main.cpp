@@ -28,6 +28,8 @@
 #include "framework/Modal.h"
 #include "sales/ConsultaGraficosCliente.h"
 #include "sales/TDMTelemarketing.h"
+#include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,15 +49,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 // The group and five years of weekly invoices of three items each, added
@@ -144,21 +138,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int capturaArg = args.indexOf(QStringLiteral("--captura"));
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_graficos: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_graficos"))
         return 1;
-    }
-    db::setConnection(&conn);
     setModalHandler([](QDialog *) { return 0; });
 
     int rc = 0;

@@ -23,11 +23,12 @@
 #include "sales/RegrasItemPedido.h"
 #include "sales/TDMTelemarketing.h"
 #include "../common/RastroLibpq.h"
+#include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -42,15 +43,7 @@ constexpr int Itens = 200;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 class DialogosNoConsole : public Dialogs {
@@ -61,21 +54,6 @@ public:
         return Button::Yes;
     }
 };
-
-// The statements of one run of `f`, caught with the libpq trace.
-template <typename F>
-std::vector<bench::Enviado> rastreia(data::Connection &conn, F &&f)
-{
-    QTemporaryFile trace;
-    trace.open();
-    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
-    PQtrace(conn.handle(), saida);
-    PQsetTraceFlags(conn.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    f();
-    PQuntrace(conn.handle());
-    std::fclose(saida);
-    return bench::leTrace(trace.fileName());
-}
 
 void executa(data::Connection &conn, const QString &sql, const QList<QPair<QString, QVariant>> &valores = {})
 {
@@ -93,21 +71,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Dialogs::install(std::make_unique<DialogosNoConsole>());
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_insercao: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_insercao"))
         return 1;
-    }
-    db::setConnection(&conn);
 
     // The latest order of the client with the longest history, copied under a new key.
     data::Query escolha(conn, QStringLiteral(
@@ -185,7 +153,7 @@ int main(int argc, char **argv)
             lista.post();
     };
     produto(); // warm: the first write creates the stored item
-    const std::vector<bench::Enviado> enviadosProduto = rastreia(conn, produto);
+    const std::vector<bench::Enviado> enviadosProduto = bench::rastreia(conn.handle(), produto);
     const double tempoProduto = medianMs(produto);
     int falhasProduto = 0;
     const double libpqProduto = medianMs([&] { falhasProduto = bench::reenvia(conn.handle(), enviadosProduto); });
@@ -210,7 +178,7 @@ int main(int argc, char **argv)
         }
     };
     itens(); // warm: the first run creates the stored items
-    const std::vector<bench::Enviado> enviadosItens = rastreia(conn, itens);
+    const std::vector<bench::Enviado> enviadosItens = bench::rastreia(conn.handle(), itens);
     const double tempoItens = medianMs(itens);
     int falhasItens = 0;
     const double libpqItens = medianMs([&] { falhasItens = bench::reenvia(conn.handle(), enviadosItens); });

@@ -21,11 +21,12 @@
 #include "sales/RegrasItemPedido.h"
 #include "sales/TDMTelemarketing.h"
 #include "../common/RastroLibpq.h"
+#include "../common/Mediana.h"
+#include "../common/ConexaoDemo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -39,15 +40,7 @@ constexpr int Runs = 21;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 // A refusal would end the run: its text goes to stderr.
@@ -68,21 +61,11 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Dialogs::install(std::make_unique<DialogosNoConsole>());
 
-    const QString base = qEnvironmentVariable("ORVEX_BENCH_DB", QStringLiteral("orvex_demo"));
-    const QString login = qEnvironmentVariable("ORVEX_BENCH_LOGIN", QStringLiteral("ana"));
+    const QString base = bench::bancoDemo();
+    const QString login = bench::loginDemo();
     data::Connection conn;
-    conn.setParam(QStringLiteral("dbname"), base);
-    conn.setParam(QStringLiteral("user"), login);
-    conn.setParam(QStringLiteral("password"), login);
-    conn.setParam(QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1"));
-    conn.setAfterConnect([](data::Connection &s) { db::setUpSession(s); });
-    try {
-        conn.open();
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_item: %s\n", e.what());
+    if (!bench::abreConexaoDemo(conn, base, login, "bench_item"))
         return 1;
-    }
-    db::setConnection(&conn);
 
     // The client with the longest history, a product released on a table of
     // its agent's and a payment condition and category of the company.
@@ -145,15 +128,7 @@ int main(int argc, char **argv)
     };
     posta(); // warm
 
-    QTemporaryFile trace;
-    trace.open();
-    FILE *saida = std::fopen(QFile::encodeName(trace.fileName()).constData(), "w");
-    PQtrace(conn.handle(), saida);
-    PQsetTraceFlags(conn.handle(), PQTRACE_SUPPRESS_TIMESTAMPS);
-    posta();
-    PQuntrace(conn.handle());
-    std::fclose(saida);
-    const std::vector<bench::Enviado> enviados = bench::leTrace(trace.fileName());
+    const std::vector<bench::Enviado> enviados = bench::rastreia(conn.handle(), posta);
 
     const double tempo = medianMs(posta);
     int falhas = 0;

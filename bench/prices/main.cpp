@@ -20,6 +20,7 @@
 #include "sales/ContextoAtendimento.h"
 #include "sales/PrecosAtendimento.h"
 #include "sales/TDMTelemarketing.h"
+#include "../common/Mediana.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -37,15 +38,7 @@ constexpr int Runs = 5;
 template <typename F>
 double medianMs(F &&f)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return bench::medianaMs(Runs, f);
 }
 
 // Agent 990001 on line 990001, table 990001 ('UN') of company 1 with

@@ -58,17 +58,7 @@ void DBComboBox::userChanged()
 {
     if (m_modified || !m_link->dataSet())
         return;
-    if (!m_link->canModify()) {
-        showValue();
-        return;
-    }
-    try {
-        m_link->edit();
-    } catch (...) {
-        showValue();
-        throw;
-    }
-    m_modified = true;
+    m_modified = m_link->iniciaAlteracao([this] { showValue(); });
 }
 
 void DBComboBox::updateRecord()

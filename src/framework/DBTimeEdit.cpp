@@ -47,17 +47,7 @@ void DBTimeEdit::userChanged()
 {
     if (m_modified || !m_link->dataSet())
         return;
-    if (!m_link->canModify()) {
-        showValue();
-        return;
-    }
-    try {
-        m_link->edit();
-    } catch (...) {
-        showValue();
-        throw;
-    }
-    m_modified = true;
+    m_modified = m_link->iniciaAlteracao([this] { showValue(); });
 }
 
 void DBTimeEdit::updateRecord()

@@ -96,6 +96,21 @@ bool FieldLink::canModify() const
     return f && !f->isReadOnly() && !f->isCalculated();
 }
 
+bool FieldLink::iniciaAlteracao(const std::function<void()> &mostraValor)
+{
+    if (!canModify()) {
+        mostraValor();
+        return false;
+    }
+    try {
+        edit();
+    } catch (...) {
+        mostraValor();
+        throw;
+    }
+    return true;
+}
+
 void FieldLink::edit()
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->isEditing())

@@ -35,6 +35,11 @@ public:
     // Puts the dataset into edit when it is browsing; throws what edit()
     // throws (a BeforeEdit handler may refuse).
     void edit();
+    // The user changed the control's value: starts the record's edit and
+    // returns true; when the field cannot be changed now, `mostraValor` shows
+    // the field again and false comes back; a refused edit shows the field
+    // again and rethrows.
+    bool iniciaAlteracao(const std::function<void()> &mostraValor);
 
     // Runs whenever the control should show the field again.
     std::function<void()> OnDataChange;

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Query.h"
 #include "payment/TCieloCheckout.h"
+#include "payment/TPedido.h"
 
 #include <stdexcept>
 
@@ -23,27 +24,39 @@ QString LinkPagamentoCartao::mensagemFalha(const QString &motivo)
     return QStringLiteral("Erro ao comunicar com a Cielo \r") + motivo;
 }
 
-bool LinkPagamentoCartao::precisaLink(double sequencialPedido)
+LinkPagamentoCartao::Acao LinkPagamentoCartao::acaoLink(double sequencialPedido)
 {
     data::Query q(m_connection, SqlEspeciePedido);
     q.bind(QStringLiteral("SEQUENCIAL_PEDIDO"), sequencialPedido);
     q.exec();
-    if (q.rowCount() == 0)
-        return false;
-    return q.value(0, QStringLiteral("TIPO")).toString() == QStringLiteral("CT")
-        && q.value(0, QStringLiteral("TIPO_INTEGRACAO_API")).toDouble() == 1
-        && q.value(0, QStringLiteral("CARTAO_SITUACAO")).isNull();
+    if (q.rowCount() == 0 || q.value(0, QStringLiteral("TIPO")).toString() != QStringLiteral("CT")
+        || q.value(0, QStringLiteral("TIPO_INTEGRACAO_API")).toDouble() != 1)
+        return Acao::Nenhuma;
+    const QVariant situacao = q.value(0, QStringLiteral("CARTAO_SITUACAO"));
+    if (situacao.isNull())
+        return Acao::Criar;
+    if (situacao.toString() != QStringLiteral("P"))
+        return Acao::Nenhuma;
+    // Both in whole cents, as the checkout client sends and records them.
+    payment::TPedido pedido(m_connection);
+    if (!pedido.abrir(sequencialPedido))
+        return Acao::Nenhuma;
+    return pedido.campo(QStringLiteral("VALOR_TOTAL")) != pedido.campo(QStringLiteral("VALOR_ENVIADO")) ? Acao::Atualizar
+                                                                                                        : Acao::Nenhuma;
 }
 
 bool LinkPagamentoCartao::criaLinkPagamento(double sequencialPedido)
 {
-    if (!precisaLink(sequencialPedido))
+    const Acao acao = acaoLink(sequencialPedido);
+    if (acao == Acao::Nenhuma)
         return false;
     QString resultado;
     try {
         payment::TCieloCheckout checkout;
         QString json;
-        resultado = checkout.CriarLinkPagamento(QString::number(qint64(sequencialPedido)), json);
+        const QString chave = QString::number(qint64(sequencialPedido));
+        resultado = acao == Acao::Criar ? checkout.CriarLinkPagamento(chave, json)
+                                        : checkout.AtualizarLinkPagamento(chave, json);
     } catch (const std::exception &e) {
         resultado = QString::fromUtf8(e.what());
     }

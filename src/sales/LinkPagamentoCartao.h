@@ -22,12 +22,17 @@ public:
     // Makes the link when the order's charge kind is a card ("CT") that
     // integrates with the checkout service (TIPO_INTEGRACAO_API 1) and the
     // order has no card situation yet; returns whether it asked for one.
+    // An order whose link is still waiting for payment (situation "P") gets
+    // it updated instead when its total is no longer the amount the link was
+    // made for (a closing that failed after the link, then items changed).
     // A failure raises "Erro ao comunicar com a Cielo ", a carriage return and
     // the reason.
     bool criaLinkPagamento(double sequencialPedido);
 
-    // Whether the order needs a link (the conditions above).
-    bool precisaLink(double sequencialPedido);
+    enum class Acao { Nenhuma, Criar, Atualizar };
+    // What the order's link needs (the conditions above).
+    Acao acaoLink(double sequencialPedido);
+    bool precisaLink(double sequencialPedido) { return acaoLink(sequencialPedido) == Acao::Criar; }
 
     static const QString SqlEspeciePedido;
     static QString mensagemFalha(const QString &motivo);

@@ -48,6 +48,35 @@ TEST_F(LinkPagamentoCartaoTest, AnIntegratedCardOrderWithoutSituationGetsOneLink
     EXPECT_EQ(pedidosDeLink(), 1u);
 }
 
+// A link still waiting for payment follows the order's total: unchanged, no
+// request; changed (an item altered after a failed closing), the same link
+// updated, never a second one; a paid link is left alone.
+TEST_F(LinkPagamentoCartaoTest, APendingLinkIsUpdatedOnlyWhenTheTotalChanged)
+{
+    ASSERT_TRUE(link.criaLinkPagamento(500));
+    auto metodos = [this] {
+        std::string s;
+        for (const auto &r : fake.recebidos())
+            if (r.path.find(FakeCheckout::kProdutosPath) != std::string::npos)
+                s += r.method + " ";
+        return s;
+    };
+    EXPECT_FALSE(link.criaLinkPagamento(500));
+    EXPECT_EQ(metodos(), "POST ");
+
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade = 4 WHERE sequencial_item_pedido = 1"));
+    EXPECT_EQ(link.acaoLink(500), LinkPagamentoCartao::Acao::Atualizar);
+    EXPECT_TRUE(link.criaLinkPagamento(500));
+    EXPECT_EQ(metodos(), "POST PUT ");
+    EXPECT_EQ(historico(), QStringLiteral("A,A"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(DISTINCT id_link) FROM orvex_ven.pedido")), QStringLiteral("1"));
+    EXPECT_EQ(link.acaoLink(500), LinkPagamentoCartao::Acao::Nenhuma);
+
+    db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade = 5 WHERE sequencial_item_pedido = 1;"
+                           "UPDATE orvex_ven.pedido SET cartao_situacao = 'A'"));
+    EXPECT_EQ(link.acaoLink(500), LinkPagamentoCartao::Acao::Nenhuma);
+}
+
 TEST_F(LinkPagamentoCartaoTest, NoRequestWhereNoLinkIsDue)
 {
     const struct {

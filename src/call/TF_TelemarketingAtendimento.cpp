@@ -10,6 +10,8 @@
 #include "order/TF_TelemarketingListaCortesProdutos.h"
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
 #include "sales/CabecalhoPedido.h"
+#include "sales/DadosEncerramento.h"
+#include "sales/EncerramentoAtendimento.h"
 #include "sales/PerfilAtendimento.h"
 #include "sales/TDMTelemarketing.h"
 
@@ -60,6 +62,7 @@ TF_TelemarketingAtendimento::TF_TelemarketingAtendimento(const sales::ContextoAt
     criaPrecos();
     instalaRegrasItens();
     criaInsercaoItens();
+    criaEncerramento();
     listaDeComponentesFiltro = {
         {ckbTodos->objectName(), ckbTodos},           {ckbPedidoAtual->objectName(), ckbPedidoAtual},
         {ckbUltimaCompra->objectName(), ckbUltimaCompra}, {ckbJaComprados->objectName(), ckbJaComprados},
@@ -79,6 +82,7 @@ TF_TelemarketingAtendimento::~TF_TelemarketingAtendimento()
     Timer1->stop();
     TimerConsulta->stop();
     escondeDetalhesCliente();
+    escondeRegistro();
     try {
         if (sales::DMTelemarketing() == m_dm.get())
             sales::setDMTelemarketing(nullptr);

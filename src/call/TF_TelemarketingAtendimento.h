@@ -44,6 +44,8 @@ class DBLookupComboBox;
 
 namespace orvex::sales {
 class CabecalhoPedido;
+class DadosEncerramento;
+class EncerramentoAtendimento;
 class PerfilAtendimento;
 class TDMTelemarketing;
 }
@@ -52,6 +54,10 @@ namespace orvex::customer {
 class TF_TelemarketingDetalhesCliente;
 class GraficosCliente;
 class TF_TelemarketingTelefoneEntidade;
+}
+
+namespace orvex::order {
+class TF_TelemarketingFinalizar;
 }
 
 namespace orvex::call {
@@ -87,9 +93,28 @@ public:
     sales::RegrasItemPedido *regrasItens() const { return m_regrasItens.get(); }
 
     // The order-completeness check run by a close before finalization; a
-    // false answer keeps the screen open. Accepts until finalization fills it.
+    // false answer keeps the screen open. The ending of the call fills it.
     std::function<bool()> verificaPedidoCompleto;
     bool atendimentoFinalizado = false;
+
+    // The end of the call (TF_TelemarketingAtendimento_Finalizar.cpp).
+    // The desk's finalize dialog (the desk owns it); without one the screen
+    // makes its own on first use.
+    std::function<order::TF_TelemarketingFinalizar *()> janelaFinalizar;
+    // Reloads the desk's queue once the call has ended.
+    std::function<void()> reabreFila;
+    ActionButton *B_Finalizar;
+    // "&Finalizar": the ending; when it allows, the session's temporary
+    // items are cleared, the queue reloaded and the screen closed. While an
+    // occurrence is being registered beside the call, that window comes to
+    // the front instead.
+    void B_FinalizarClick();
+    // "&Registrar Ocorrência": the finalize dialog in occurrence mode, beside
+    // the call (not modal).
+    void B_RegistrarClick();
+    // The ending's rules on this call's values; true when the call may end.
+    bool encerraAtendimento();
+    sales::EncerramentoAtendimento *encerramento() const { return m_encerramento.get(); }
 
     // Handlers that tests call directly.
     void Timer1Timer();
@@ -244,6 +269,15 @@ private:
     customer::TF_TelemarketingDetalhesCliente *detalhesCliente();
     void escondeDetalhesCliente();
     customer::TF_TelemarketingDetalhesCliente *m_detalhesProprio = nullptr;
+    // TF_TelemarketingAtendimento_Finalizar.cpp
+    void criaEncerramento();
+    void concluiAtendimento();
+    order::TF_TelemarketingFinalizar *finalizarDialogo();
+    order::TF_TelemarketingFinalizar *registroAberto() const;
+    void escondeRegistro();
+    std::unique_ptr<sales::DadosEncerramento> m_dadosEncerramento;
+    std::unique_ptr<sales::EncerramentoAtendimento> m_encerramento;
+    order::TF_TelemarketingFinalizar *m_finalizarProprio = nullptr;
 };
 
 } // namespace orvex::call

@@ -71,6 +71,9 @@ void TF_TelemarketingAtendimento::criaComponentes()
         new ActionButton(QStringLiteral("B_UltimasCompras"), QStringLiteral("&Últimas Compras"), QString(), ToolBar1);
     for (ActionButton *b : {B_RegistrarOcorrencia, B_Cortes, B_UltimasCompras})
         addToolButton(b);
+    B_Finalizar = new ActionButton(QStringLiteral("B_Finalizar"), QStringLiteral("&Finalizar"),
+                                   QStringLiteral("Finalizar Atendimento"), ToolBar1);
+    addToolButton(B_Finalizar);
     lblPedido = nomeado(new DBLabel(ToolBar1), QStringLiteral("lblPedido"));
     lblPedido->setDataSource(&dm.CDS_Pedido, QStringLiteral("SEQUENCIAL_PEDIDO"));
     addToolButton(nomeado(new QLabel(QStringLiteral("Pedido Nº"), ToolBar1), QStringLiteral("lblPedidoTitulo")));

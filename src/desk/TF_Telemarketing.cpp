@@ -8,6 +8,7 @@
 #include "customer/LigacaoTelefone.h"
 #include "customer/TF_Solicita_Alteracao_Credito.h"
 #include "customer/TF_TelemarketingDetalhesCliente.h"
+#include "order/TF_TelemarketingFinalizar.h"
 #include "sales/EnderecoTelefone.h"
 #include "sales/TDMTelemarketing.h"
 #include "sales/CategoriasAtendimento.h"
@@ -55,6 +56,7 @@ TF_Telemarketing::TF_Telemarketing(QWidget *parent)
         return f ? sales::enderecoTelefone(CDS_Telemarketing.valueAt(linha, f->index()).toString()) : QString();
     });
     F_TelemarketingDetalhesCliente = std::make_unique<customer::TF_TelemarketingDetalhesCliente>();
+    F_TelemarketingFinalizar = std::make_unique<order::TF_TelemarketingFinalizar>(db::connection());
 
     // FormCreate: this session's scratch list of the desk starts empty.
     db::LimpaClausulaIn(91);
@@ -255,6 +257,8 @@ void TF_Telemarketing::registraAtendimento(const QString &nomeContato, const QSt
     auto tela = std::make_unique<call::TF_TelemarketingAtendimento>(contextoAtendimento(), this);
     tela->setQueryState(QStringLiteral("Insert"));
     tela->janelaDetalhesCliente = [this] { return F_TelemarketingDetalhesCliente.get(); };
+    tela->janelaFinalizar = [this] { return F_TelemarketingFinalizar.get(); };
+    tela->reabreFila = [this] { carregaClientes(); };
     showModal(tela.get());
     // The one value the call screen hands back: the agent of the order.
     codigoRepresentante = tela->contexto().codigoRepresentante;

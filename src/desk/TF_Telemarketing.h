@@ -37,6 +37,10 @@ namespace orvex::customer {
 class TF_TelemarketingDetalhesCliente;
 }
 
+namespace orvex::order {
+class TF_TelemarketingFinalizar;
+}
+
 namespace orvex::desk {
 
 class DadosTelemarketing;
@@ -135,6 +139,9 @@ public:
     // The client details window of every call, created with the desk and
     // freed with it; call screens receive it, they do not reach for it.
     std::unique_ptr<customer::TF_TelemarketingDetalhesCliente> F_TelemarketingDetalhesCliente;
+    // The finalize dialog of every call and occurrence registration, created
+    // with the desk and reused (hidden after each use).
+    std::unique_ptr<order::TF_TelemarketingFinalizar> F_TelemarketingFinalizar;
 
     // ---- Components
     QTabWidget *PageControl1;

@@ -102,6 +102,8 @@ void TF_Telemarketing::FormShow()
     montaSemana(0);
     carregaClientes(); // also the counters and today's sales
     V_SemanaSelecionada = diaSemanaAtual;
+    // The agent starts on the queue: arrows choose a client, Enter calls.
+    cxGrid2DBBandedTableView1->view()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TF_Telemarketing::FormKeyPress(QKeyEvent *event)

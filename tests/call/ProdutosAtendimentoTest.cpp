@@ -202,6 +202,8 @@ TEST_F(ProdutosAtendimento, TheBoxesAreSavedWhenTheCallClosesFinalizedOrNot)
         tela->ckbNuncaComprados->click();              // "Nunca Comprados" alone
         EXPECT_EQ(caixas(), (QList<bool>{false, false, false, false, true, false, false}));
         tela->atendimentoFinalizado = finalizado;
+        // The ending itself is the finalization's to test: here it allows.
+        tela->verificaPedidoCompleto = [] { return true; };
         EXPECT_TRUE(tela->close());
         tela.reset();
 

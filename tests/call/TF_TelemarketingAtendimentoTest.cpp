@@ -3,6 +3,7 @@
 #include "CallFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
+#include "sales/EncerramentoAtendimento.h"
 #include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "data/DataSet.h"
@@ -160,8 +161,14 @@ TEST_F(Atendimento, AClientWithoutAnAgentLeavesAScreenThatDoesNotCrash)
     tela->B_UltimasCompras->click();
     EXPECT_EQ(dialogs.take().size(), 1);  // no product selected
     EXPECT_TRUE(janelas.isEmpty());
+    // Closing it is ending a call without items: asked, then the outcome.
+    dialogs.answer(Dialogs::Button::Yes);
+    tela->encerramento()->mostraFinalizar = [](const sales::FinalizarOcorrencia::Contexto &c) {
+        return !c.finalizar && c.sequencialPedido == 0;
+    };
     EXPECT_TRUE(tela->close());
     EXPECT_FALSE(tela->isVisible());
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{sales::EncerramentoAtendimento::PerguntaSemItens});
 }
 
 TEST_F(Atendimento, ARefusingCloseCheckKeepsTheScreen)

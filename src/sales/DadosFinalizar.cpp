@@ -1,6 +1,8 @@
 #include "DadosFinalizar.h"
 
 #include "data/Connection.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/Query.h"
 
 namespace orvex::sales {
@@ -49,6 +51,44 @@ QList<DadosFinalizar::TipoOcorrencia> DadosFinalizar::ocorrencias(bool finalizar
         tipos << t;
     }
     return tipos;
+}
+
+void DadosFinalizar::abreOcorrencias(data::DataSet &lista, bool finalizar, double ocorrenciaCancelamento)
+{
+    lista.close();
+    lista.setSql(SqlOcorrencia);
+    lista.setParam(QStringLiteral("FINALIZAR"), finalizar ? 1.0 : 0.0);
+    lista.setParam(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO"), ocorrenciaCancelamento);
+    lista.open();
+    lista.first();
+}
+
+DadosFinalizar::TipoOcorrencia DadosFinalizar::tipoAtual(const data::DataSet &lista)
+{
+    TipoOcorrencia t;
+    if (!lista.isActive() || lista.isEmpty())
+        return t;
+    t.id = lista.field(QStringLiteral("ID_TIPO_OCORRENCIA")).asDouble();
+    t.descricao = lista.field(QStringLiteral("DESCRICAO")).asString();
+    t.exigeAgendamento = lista.field(QStringLiteral("EXIGE_AGENDAMENTO")).asDouble() == 1;
+    const data::Field &data = lista.field(QStringLiteral("DATA"));
+    t.data = data.isNull() ? QDateTime() : data.asDateTime();
+    t.acao = lista.field(QStringLiteral("ACAO")).asString();
+    t.ocorrenciaVenda = lista.field(QStringLiteral("OCORRENCIA_DE_VENDA")).asDouble() == 1;
+    return t;
+}
+
+QDateTime DadosFinalizar::propoeDataAgendamento(data::DataSet &lista, double codigoCliente)
+{
+    const TipoOcorrencia tipo = tipoAtual(lista);
+    if (tipo.id == 0)
+        return {};
+    const QDateTime data = dataAgendamento(tipo.id, codigoCliente);
+    if (!lista.isEditing())
+        lista.edit();
+    lista.field(QStringLiteral("DATA")).setValue(data.isValid() ? QVariant(data) : QVariant());
+    lista.post();
+    return data;
 }
 
 QStringList DadosFinalizar::contatos(double codigoCliente)

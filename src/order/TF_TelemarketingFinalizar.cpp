@@ -9,6 +9,7 @@
 #include "framework/Modal.h"
 #include "sales/LinkPagamentoCartao.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QValidator>
+#include <QWindow>
 
 namespace orvex::order {
 
@@ -93,8 +95,10 @@ TF_TelemarketingFinalizar::TF_TelemarketingFinalizar(data::Connection &connectio
         sales::LinkPagamentoCartao(connection).criaLinkPagamento(sequencialPedido);
     };
     m_regras.criaLinkPagamento = [this](double sequencialPedido) {
-        if (criaLinkPagamento)
-            criaLinkPagamento(sequencialPedido);
+        if (!criaLinkPagamento)
+            return;
+        BusyCursor ocupado; // the checkout service answers over the network
+        criaLinkPagamento(sequencialPedido);
     };
 
     QWidget *area = clientArea();
@@ -248,6 +252,13 @@ void TF_TelemarketingFinalizar::mostraRegistro(const FinalizarOcorrencia::Contex
     registro.finalizar = false;
     preparaUso(registro);
     setModal(false);
+    // Beside a modal window (the call screen) it would be blocked unless that
+    // window is its transient parent.
+    winId();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        if (QWindow *w = windowHandle(); w && modal->window()->windowHandle())
+            w->setTransientParent(modal->window()->windowHandle());
+    }
     show();
 }
 

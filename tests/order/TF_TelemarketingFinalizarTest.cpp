@@ -10,16 +10,20 @@
 #include "framework/DBTimeEdit.h"
 #include "framework/TCF_Dialog_Form7.h"
 #include "framework/ActionButton.h"
+#include "framework/Modal.h"
 #include "order/TF_TelemarketingFinalizar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -324,6 +328,20 @@ TEST_F(FinalizarDialogoTest, RegistrationBesideTheCallIsNotModalAndASecondCallRa
     EXPECT_TRUE(dialogs.empty());
 }
 
+TEST_F(FinalizarDialogoTest, BesideAModalWindowTheRegistrationIsNotBlocked)
+{
+    TCF_Dialog_Form7 tela;
+    setModalHandler([&](QDialog *w) {
+        d->mostraRegistro(contexto);
+        EXPECT_TRUE(d->aberto());
+        EXPECT_EQ(d->windowHandle()->transientParent(), w->windowHandle());
+        d->B_CancelaClick();
+        return int(QDialog::Rejected);
+    });
+    showModal(&tela);
+    EXPECT_FALSE(d->aberto());
+}
+
 TEST_F(FinalizarDialogoTest, TabOrderFollowsTheEntriesAndEnterInTheNotesMovesOn)
 {
     contexto.finalizar = false; // "Retornar" first: the schedule shows
@@ -353,6 +371,29 @@ TEST_F(FinalizarDialogoTest, TabOrderFollowsTheEntriesAndEnterInTheNotesMovesOn)
         EXPECT_EQ(d->MemoObservacao->toPlainText(), QStringLiteral("a\nb"));
         d->B_CancelaClick();
     });
+}
+
+TEST_F(FinalizarDialogoTest, EveryCaptionHasItsOwnAltLetter)
+{
+    const QList<QPair<QString, QWidget *>> rotulos = {
+        {d->lblOcorrencia->text(), d->lblOcorrencia->buddy()}, {d->lblObservacao->text(), d->lblObservacao->buddy()},
+        {d->lblData->text(), d->lblData->buddy()},             {d->lblContato->text(), d->lblContato->buddy()},
+        {d->lblTelefone->text(), d->lblTelefone->buddy()},     {d->rbAtiva->text(), d->rbAtiva},
+        {d->rbPassiva->text(), d->rbPassiva},                  {d->ckFinalizarSemFecharPedido->text(), d->ckFinalizarSemFecharPedido},
+        {d->B_OK->text(), d->B_OK},                            {d->B_Cancela->text(), d->B_Cancela},
+    };
+    const QList<QWidget *> alvos = {d->DBLookupComboBox1, d->MemoObservacao, d->edtData, d->cbContato, d->cbTelefone};
+    QSet<QChar> letras;
+    for (qsizetype i = 0; i < rotulos.size(); ++i) {
+        const QString &texto = rotulos[i].first;
+        const qsizetype e = texto.indexOf(u'&');
+        ASSERT_GE(e, 0) << texto.toStdString();
+        const QChar letra = texto.at(e + 1).toLower();
+        EXPECT_FALSE(letras.contains(letra)) << texto.toStdString();
+        letras.insert(letra);
+        if (i < alvos.size())
+            EXPECT_EQ(rotulos[i].second, alvos[i]) << texto.toStdString();
+    }
 }
 
 } // namespace

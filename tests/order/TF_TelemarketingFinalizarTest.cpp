@@ -38,7 +38,7 @@ using Button = Dialogs::Button;
 // finalizing: "Venda" (sale), "Retornar" (schedule 2 days ahead, not a
 // sale); registering: "Retornar", "Venda". The cancellation type 5 is never
 // offered.
-class FinalizarDialogoTest : public FinalizarFixture {
+class TF_TelemarketingFinalizarTest : public FinalizarFixture {
 protected:
     void SetUp() override
     {
@@ -96,7 +96,7 @@ protected:
     QList<double> links;
 };
 
-TEST_F(FinalizarDialogoTest, CaptionListAndLeaveOpenBoxByMode)
+TEST_F(TF_TelemarketingFinalizarTest, CaptionListAndLeaveOpenBoxByMode)
 {
     const struct {
         bool finalizar;
@@ -136,7 +136,7 @@ TEST_F(FinalizarDialogoTest, CaptionListAndLeaveOpenBoxByMode)
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(FinalizarDialogoTest, ScheduleGroupOnlyForATypeThatAsksDatedByTheServer)
+TEST_F(TF_TelemarketingFinalizarTest, ScheduleGroupOnlyForATypeThatAsksDatedByTheServer)
 {
     contexto.finalizar = false;
     contexto.encerraAtendimento = false;
@@ -177,7 +177,7 @@ TEST_F(FinalizarDialogoTest, ScheduleGroupOnlyForATypeThatAsksDatedByTheServer)
     EXPECT_EQ(pedido(), QStringList({"-/-/A/-"}));
 }
 
-TEST_F(FinalizarDialogoTest, ChosenByKeysAndEnterASaleClosesTheOrder)
+TEST_F(TF_TelemarketingFinalizarTest, ChosenByKeysAndEnterASaleClosesTheOrder)
 {
     EXPECT_TRUE(executa([&] {
         d->rbAtiva->setChecked(true);
@@ -192,7 +192,7 @@ TEST_F(FinalizarDialogoTest, ChosenByKeysAndEnterASaleClosesTheOrder)
     EXPECT_FALSE(conn.inTransaction());
 }
 
-TEST_F(FinalizarDialogoTest, NonSaleAsksNoStaysWithNothingWrittenYesCancelsTheOrder)
+TEST_F(TF_TelemarketingFinalizarTest, NonSaleAsksNoStaysWithNothingWrittenYesCancelsTheOrder)
 {
     const QStringList antes = tudo();
     EXPECT_TRUE(executa([&] {
@@ -213,7 +213,7 @@ TEST_F(FinalizarDialogoTest, NonSaleAsksNoStaysWithNothingWrittenYesCancelsTheOr
     EXPECT_TRUE(links.isEmpty());
 }
 
-TEST_F(FinalizarDialogoTest, TheLeaveOpenBoxEndsTheSaleWithTheOrderOpen)
+TEST_F(TF_TelemarketingFinalizarTest, TheLeaveOpenBoxEndsTheSaleWithTheOrderOpen)
 {
     contexto.permiteFinalizarVendaSemFecharPedido = 1;
     EXPECT_TRUE(executa([&] {
@@ -232,7 +232,7 @@ TEST_F(FinalizarDialogoTest, TheLeaveOpenBoxEndsTheSaleWithTheOrderOpen)
     }));
 }
 
-TEST_F(FinalizarDialogoTest, CancelOrEscWritesNothing)
+TEST_F(TF_TelemarketingFinalizarTest, CancelOrEscWritesNothing)
 {
     const QStringList antes = tudo();
     for (const bool esc : {false, true}) {
@@ -250,7 +250,7 @@ TEST_F(FinalizarDialogoTest, CancelOrEscWritesNothing)
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(FinalizarDialogoTest, OkInsideTheCallersTransactionCommitsNothing)
+TEST_F(TF_TelemarketingFinalizarTest, OkInsideTheCallersTransactionCommitsNothing)
 {
     contexto.finalizar = false;
     contexto.encerraAtendimento = false;
@@ -263,7 +263,7 @@ TEST_F(FinalizarDialogoTest, OkInsideTheCallersTransactionCommitsNothing)
     EXPECT_EQ(tudo(), antes);
 }
 
-TEST_F(FinalizarDialogoTest, AClosingFailureIsShownTheWindowStaysAndASecondOkWritesOnce)
+TEST_F(TF_TelemarketingFinalizarTest, AClosingFailureIsShownTheWindowStaysAndASecondOkWritesOnce)
 {
     const QStringList antes = tudo();
     falhaEm(QStringLiteral("orvex_crm.historico_ocorrencia"), QStringLiteral("INSERT"), QStringLiteral("true"));
@@ -287,7 +287,7 @@ TEST_F(FinalizarDialogoTest, AClosingFailureIsShownTheWindowStaysAndASecondOkWri
     EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex_ven.pedido")), QStringList({"1"}));
 }
 
-TEST_F(FinalizarDialogoTest, RegistrationBesideTheCallIsNotModalAndASecondCallRaisesIt)
+TEST_F(TF_TelemarketingFinalizarTest, RegistrationBesideTheCallIsNotModalAndASecondCallRaisesIt)
 {
     setModalHandler([](QDialog *) {
         ADD_FAILURE() << "no modal show";
@@ -328,7 +328,7 @@ TEST_F(FinalizarDialogoTest, RegistrationBesideTheCallIsNotModalAndASecondCallRa
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(FinalizarDialogoTest, BesideAModalWindowTheRegistrationIsNotBlocked)
+TEST_F(TF_TelemarketingFinalizarTest, BesideAModalWindowTheRegistrationIsNotBlocked)
 {
     TCF_Dialog_Form7 tela;
     setModalHandler([&](QDialog *w) {
@@ -342,7 +342,7 @@ TEST_F(FinalizarDialogoTest, BesideAModalWindowTheRegistrationIsNotBlocked)
     EXPECT_FALSE(d->aberto());
 }
 
-TEST_F(FinalizarDialogoTest, TabOrderFollowsTheEntriesAndEnterInTheNotesMovesOn)
+TEST_F(TF_TelemarketingFinalizarTest, TabOrderFollowsTheEntriesAndEnterInTheNotesMovesOn)
 {
     contexto.finalizar = false; // "Retornar" first: the schedule shows
     executa([&] {
@@ -373,7 +373,7 @@ TEST_F(FinalizarDialogoTest, TabOrderFollowsTheEntriesAndEnterInTheNotesMovesOn)
     });
 }
 
-TEST_F(FinalizarDialogoTest, EveryCaptionHasItsOwnAltLetter)
+TEST_F(TF_TelemarketingFinalizarTest, EveryCaptionHasItsOwnAltLetter)
 {
     const QList<QPair<QString, QWidget *>> rotulos = {
         {d->lblOcorrencia->text(), d->lblOcorrencia->buddy()}, {d->lblObservacao->text(), d->lblObservacao->buddy()},

@@ -35,20 +35,12 @@ DadosFinalizar::DadosFinalizar(data::Connection &connection) : m_connection(conn
 
 QList<DadosFinalizar::TipoOcorrencia> DadosFinalizar::ocorrencias(bool finalizar, double ocorrenciaCancelamento)
 {
-    data::Query q(m_connection, SqlOcorrencia);
-    q.bind(QStringLiteral("FINALIZAR"), finalizar ? 1.0 : 0.0);
-    q.bind(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO"), ocorrenciaCancelamento);
-    q.exec();
+    data::DataSet lista(m_connection);
+    abreOcorrencias(lista, finalizar, ocorrenciaCancelamento);
     QList<TipoOcorrencia> tipos;
-    for (int i = 0; i < q.rowCount(); ++i) {
-        TipoOcorrencia t;
-        t.id = q.value(i, QStringLiteral("ID_TIPO_OCORRENCIA")).toDouble();
-        t.descricao = q.value(i, QStringLiteral("DESCRICAO")).toString();
-        t.exigeAgendamento = q.value(i, QStringLiteral("EXIGE_AGENDAMENTO")).toDouble() == 1;
-        t.data = q.value(i, QStringLiteral("DATA")).toDateTime();
-        t.acao = q.value(i, QStringLiteral("ACAO")).toString();
-        t.ocorrenciaVenda = q.value(i, QStringLiteral("OCORRENCIA_DE_VENDA")).toDouble() == 1;
-        tipos << t;
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        lista.moveTo(i);
+        tipos << tipoAtual(lista);
     }
     return tipos;
 }

@@ -1,6 +1,8 @@
 #include "DadosFinalizar.h"
 
 #include "data/Connection.h"
+#include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/Query.h"
 
 namespace orvex::sales {
@@ -33,22 +35,52 @@ DadosFinalizar::DadosFinalizar(data::Connection &connection) : m_connection(conn
 
 QList<DadosFinalizar::TipoOcorrencia> DadosFinalizar::ocorrencias(bool finalizar, double ocorrenciaCancelamento)
 {
-    data::Query q(m_connection, SqlOcorrencia);
-    q.bind(QStringLiteral("FINALIZAR"), finalizar ? 1.0 : 0.0);
-    q.bind(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO"), ocorrenciaCancelamento);
-    q.exec();
+    data::DataSet lista(m_connection);
+    abreOcorrencias(lista, finalizar, ocorrenciaCancelamento);
     QList<TipoOcorrencia> tipos;
-    for (int i = 0; i < q.rowCount(); ++i) {
-        TipoOcorrencia t;
-        t.id = q.value(i, QStringLiteral("ID_TIPO_OCORRENCIA")).toDouble();
-        t.descricao = q.value(i, QStringLiteral("DESCRICAO")).toString();
-        t.exigeAgendamento = q.value(i, QStringLiteral("EXIGE_AGENDAMENTO")).toDouble() == 1;
-        t.data = q.value(i, QStringLiteral("DATA")).toDateTime();
-        t.acao = q.value(i, QStringLiteral("ACAO")).toString();
-        t.ocorrenciaVenda = q.value(i, QStringLiteral("OCORRENCIA_DE_VENDA")).toDouble() == 1;
-        tipos << t;
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        lista.moveTo(i);
+        tipos << tipoAtual(lista);
     }
     return tipos;
+}
+
+void DadosFinalizar::abreOcorrencias(data::DataSet &lista, bool finalizar, double ocorrenciaCancelamento)
+{
+    lista.close();
+    lista.setSql(SqlOcorrencia);
+    lista.setParam(QStringLiteral("FINALIZAR"), finalizar ? 1.0 : 0.0);
+    lista.setParam(QStringLiteral("ID_TIPO_OCORRENCIACANCELAMENTO"), ocorrenciaCancelamento);
+    lista.open();
+    lista.first();
+}
+
+DadosFinalizar::TipoOcorrencia DadosFinalizar::tipoAtual(const data::DataSet &lista)
+{
+    TipoOcorrencia t;
+    if (!lista.isActive() || lista.isEmpty())
+        return t;
+    t.id = lista.field(QStringLiteral("ID_TIPO_OCORRENCIA")).asDouble();
+    t.descricao = lista.field(QStringLiteral("DESCRICAO")).asString();
+    t.exigeAgendamento = lista.field(QStringLiteral("EXIGE_AGENDAMENTO")).asDouble() == 1;
+    const data::Field &data = lista.field(QStringLiteral("DATA"));
+    t.data = data.isNull() ? QDateTime() : data.asDateTime();
+    t.acao = lista.field(QStringLiteral("ACAO")).asString();
+    t.ocorrenciaVenda = lista.field(QStringLiteral("OCORRENCIA_DE_VENDA")).asDouble() == 1;
+    return t;
+}
+
+QDateTime DadosFinalizar::propoeDataAgendamento(data::DataSet &lista, double codigoCliente)
+{
+    const TipoOcorrencia tipo = tipoAtual(lista);
+    if (tipo.id == 0)
+        return {};
+    const QDateTime data = dataAgendamento(tipo.id, codigoCliente);
+    if (!lista.isEditing())
+        lista.edit();
+    lista.field(QStringLiteral("DATA")).setValue(data.isValid() ? QVariant(data) : QVariant());
+    lista.post();
+    return data;
 }
 
 QStringList DadosFinalizar::contatos(double codigoCliente)

@@ -7,6 +7,7 @@
 
 namespace orvex::data {
 class Connection;
+class DataSet;
 }
 
 namespace orvex::sales {
@@ -28,6 +29,13 @@ public:
     // Every type except the cancellation type; when finalizing, the sale
     // types first; then by description.
     QList<TipoOcorrencia> ocorrencias(bool finalizar, double ocorrenciaCancelamento);
+    // The same list opened on a dataset (the dialog's lookup list), on its first row.
+    void abreOcorrencias(data::DataSet &lista, bool finalizar, double ocorrenciaCancelamento);
+    // The type on the list's current row; id 0 when the list is closed or empty.
+    static TipoOcorrencia tipoAtual(const data::DataSet &lista);
+    // DATA of the list's current row := the schedule date proposed for its
+    // type and the client (only the cached row changes); returns it.
+    QDateTime propoeDataAgendamento(data::DataSet &lista, double codigoCliente);
 
     // The contact names of the client's schedules and calls, once each.
     QStringList contatos(double codigoCliente);

@@ -23,6 +23,7 @@ QVariant textoOuNulo(const QString &text)
 const QString FinalizarOcorrencia::PerguntaNaoVenda =
     s("Atenção! Foi selecionado uma ocorrência que não corresponde a Venda. Ao prosseguir com a operação o pedido "
       "será cancelado! Confirma?");
+const QString FinalizarOcorrencia::MensagemSemOcorrencia = s("É necessário informar a Ocorrência!");
 const QString FinalizarOcorrencia::SetarIncompleto = QStringLiteral("SETAR_INCOMPLETO");
 
 const QString FinalizarOcorrencia::SqlValidarPedido =
@@ -79,9 +80,20 @@ QString FinalizarOcorrencia::F_Valida_Pedido_Fechamento(double sequencialPedido)
     return q.scalar().toString();
 }
 
+bool FinalizarOcorrencia::ofereceFinalizarSemFecharPedido() const
+{
+    return contexto.finalizar && contexto.permiteFinalizarVendaSemFecharPedido == 1;
+}
+
 bool FinalizarOcorrencia::B_OKClick(const Resposta &resposta)
 {
     m_confirmaFechamentoPedido = false;
+    // Without a type there is nothing to record: asked before any question,
+    // so a missing choice never reads as "not a sale".
+    if (resposta.idTipoOcorrencia <= 0) {
+        Dialogs::warning(MensagemSemOcorrencia);
+        return false;
+    }
     const Dialogs::Buttons simNao = Dialogs::Buttons(Dialogs::Button::Yes) | Dialogs::Button::No;
     if (contexto.finalizar && contexto.sequencialPedido > 0 && !resposta.ocorrenciaVenda) {
         if (Dialogs::confirm(PerguntaNaoVenda, simNao) != Dialogs::Button::Yes)

@@ -62,6 +62,10 @@ public:
     // the agent declined a question (nothing written, the dialog stays).
     bool B_OKClick(const Resposta &resposta);
 
+    // "Finalizar Venda sem Fechar Pedido" is offered only when finalizing a
+    // call where the desk allows a sale to end without closing its order.
+    bool ofereceFinalizarSemFecharPedido() const;
+
     // The server's verdict on closing the order (reads only): empty when
     // valid, "SETAR_INCOMPLETO" when it stays open, else the error text.
     QString F_Valida_Pedido_Fechamento(double sequencialPedido);
@@ -79,6 +83,7 @@ public:
     bool confirmaFechamentoPedido() const { return m_confirmaFechamentoPedido; }
 
     static const QString PerguntaNaoVenda;
+    static const QString MensagemSemOcorrencia;
     static QString perguntaErroValidacao(const QString &erro, double sequencialPedido);
     static const QString SetarIncompleto;
 

@@ -1,8 +1,9 @@
 // The OK of the finalize dialog without its window: the agent's answers as a
 // value, the questions answered by scripted dialogs, failures injected by
 // triggers.
-#include "CallFixture.h"
+#include "FinalizarFixture.h"
 
+#include "data/DataSet.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "sales/DadosFinalizar.h"
@@ -14,26 +15,12 @@ namespace {
 using sales::FinalizarOcorrencia;
 using Button = Dialogs::Button;
 
-// Order 9000 of client 500 (boleto, cash condition) with two priced items, in
-// call 300 of agent 7 started at 09:50; occurrence types 3 "Venda" (a sale),
-// 4 "Retornar" (asks for a schedule, 2 days ahead), 5 the cancellation type.
-class FinalizarOcorrenciaTest : public CallTest {
+// The fixture of FinalizarFixture.h, with the rules' OK under test.
+class FinalizarOcorrenciaTest : public FinalizarFixture {
 protected:
     void SetUp() override
     {
-        CallTest::SetUp();
-        db.exec(QStringLiteral(
-            "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente, situacao,"
-            " sequencial_tabela_preco, sequencial_condicao_pagamento, codigo_representante, data_emissao,"
-            " id_especie_cobranca, sequencial_categoria_pedido)"
-            " VALUES (9000, '9000', 1, 500, 'A', 10, 1, 7, '2024-05-15', 1, 1);"
-            "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
-            " valor_unitario, tipo_unidade_medida) VALUES (7001, 9000, 1, 4, 20, 'U'), (7002, 9000, 2, 2, 30, 'U');"
-            "INSERT INTO orvex_ven.motivo_cancelamento VALUES (3, 'Cancelado no atendimento');"
-            "INSERT INTO orvex_crm.tipo_ocorrencia (id_tipo_ocorrencia, descricao, exige_agendamento, dias_agendamento,"
-            " ocorrencia_venda) VALUES (3, 'Venda', 0, NULL, 1), (4, 'Retornar', 1, 2, 0), (5, 'Cancelamento', 0, NULL, 0);"
-            "INSERT INTO orvex_crm.atendimento_callcenter (id_atendimento_callcenter, codigo_empresa, codigo_cliente,"
-            " id_agente_vendas, inicio_atendimento) VALUES (300, 1, 500, 7, '2024-05-15 09:50');"));
+        FinalizarFixture::SetUp();
         fin.contexto = {true, 9000, true, 300, 1, 500, 7, 0, 5};
         fin.criaLinkPagamento = [this](double pedido) { links << pedido; };
         venda.idTipoOcorrencia = 3;
@@ -44,41 +31,6 @@ protected:
         venda.chamadaAtiva = true;
         retorno.idTipoOcorrencia = 4;
         retorno.contato = QStringLiteral("JOSE");
-    }
-
-    QStringList pedido()
-    {
-        return rows(conn, QStringLiteral(
-            "SELECT coalesce(fechado::text, '-'), coalesce(revalidar_pedido::text, '-'), situacao,"
-            " coalesce(sequencial_motivo_cancelamento::text, '-') FROM orvex_ven.pedido WHERE sequencial_pedido = 9000"));
-    }
-    QStringList chamada()
-    {
-        return rows(conn, QStringLiteral(
-            "SELECT coalesce(tipo_atendimento, '-'), coalesce(to_char(final_atendimento, 'YYYY-MM-DD HH24:MI'), '-')"
-            " FROM orvex_crm.atendimento_callcenter WHERE id_atendimento_callcenter = 300"));
-    }
-    QStringList historico()
-    {
-        return rows(conn, QStringLiteral(
-            "SELECT id_tipo_ocorrencia, coalesce(sequencial_pedido::text, '-'), coalesce(nome_contato, '-'),"
-            " coalesce(to_char(data_agenda, 'YYYY-MM-DD HH24:MI'), '-'), finalizar_venda_sem_fechar_ped::text"
-            " FROM orvex_crm.historico_ocorrencia ORDER BY id_historico_ocorrencia"));
-    }
-    QStringList tudo()
-    {
-        QStringList r = pedido() + chamada() + historico();
-        r += rows(conn, QStringLiteral("SELECT 'agenda', count(*) FROM orvex_crm.agenda_callcenter"));
-        r += rows(conn, QStringLiteral("SELECT 'pedidos', count(*) FROM orvex_ven.pedido"));
-        return r;
-    }
-    void falhaEm(const QString &tabela, const QString &evento, const QString &condicao)
-    {
-        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION orvex.falha_teste() RETURNS trigger LANGUAGE plpgsql AS"
-                               " $$ BEGIN RAISE EXCEPTION 'falha injetada'; END $$;"
-                               "CREATE TRIGGER falha_teste BEFORE %1 ON %2 FOR EACH ROW WHEN (%3)"
-                               " EXECUTE FUNCTION orvex.falha_teste();")
-                    .arg(evento, tabela, condicao));
     }
 
     ScriptedDialogs dialogs;
@@ -242,6 +194,35 @@ TEST_F(FinalizarOcorrenciaTest, AFailureAnywhereLeavesTheDatabaseAsBeforeAndASec
     }
 }
 
+TEST_F(FinalizarOcorrenciaTest, WithoutAnOccurrenceTypeItWarnsAndWritesNothing)
+{
+    for (const bool finalizar : {true, false}) {
+        fin.contexto.finalizar = finalizar;
+        FinalizarOcorrencia::Resposta semTipo = venda;
+        semTipo.idTipoOcorrencia = 0;
+        semTipo.ocorrenciaVenda = false;
+        const QStringList antes = tudo();
+        EXPECT_FALSE(fin.B_OKClick(semTipo));
+        EXPECT_EQ(dialogs.takeTexts(), QStringList({FinalizarOcorrencia::MensagemSemOcorrencia})) << finalizar;
+        EXPECT_EQ(tudo(), antes);
+        EXPECT_TRUE(links.isEmpty());
+    }
+}
+
+TEST_F(FinalizarOcorrenciaTest, TheLeaveOpenBoxIsOfferedOnlyWhenFinalizingWhereAllowed)
+{
+    const struct {
+        bool finalizar;
+        int permite;
+        bool oferece;
+    } casos[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}, {false, 0, false}};
+    for (const auto &c : casos) {
+        fin.contexto.finalizar = c.finalizar;
+        fin.contexto.permiteFinalizarVendaSemFecharPedido = c.permite;
+        EXPECT_EQ(fin.ofereceFinalizarSemFecharPedido(), c.oferece) << c.finalizar << " " << c.permite;
+    }
+}
+
 TEST_F(FinalizarOcorrenciaTest, InsideTheCallersTransactionNothingIsCommitted)
 {
     const QStringList antes = tudo();
@@ -295,6 +276,41 @@ TEST_F(FinalizarOcorrenciaTest, TheDialogListsOccurrencesContactsPhonesAndTheSch
         fones << t.telefone + QStringLiteral(" ") + t.tipo;
     EXPECT_EQ(fones, QStringList({"(62) 33334444 Principal", "(55) 999887766 Celular"}));
     EXPECT_EQ(dados.dataAgendamento(4, 500), QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+}
+
+} // namespace
+} // namespace orvex::test
+
+namespace orvex::test {
+namespace {
+
+using sales::DadosFinalizar;
+
+TEST_F(FinalizarOcorrenciaTest, TheLookupListProposesAScheduleOnItsCurrentRow)
+{
+    DadosFinalizar dados(conn);
+    data::DataSet lista(conn);
+    EXPECT_EQ(DadosFinalizar::tipoAtual(lista).id, 0) << "closed list";
+    EXPECT_FALSE(dados.propoeDataAgendamento(lista, 500).isValid());
+
+    dados.abreOcorrencias(lista, false, 5);
+    EXPECT_EQ(lista.recordCount(), 2);
+    DadosFinalizar::TipoOcorrencia tipo = DadosFinalizar::tipoAtual(lista);
+    EXPECT_EQ(tipo.id, 4);
+    EXPECT_EQ(tipo.descricao, QStringLiteral("Retornar"));
+    EXPECT_TRUE(tipo.exigeAgendamento);
+    EXPECT_FALSE(tipo.ocorrenciaVenda);
+    EXPECT_EQ(tipo.data, QDateTime(QDate(2024, 5, 16), QTime(10, 0)));
+
+    EXPECT_EQ(dados.propoeDataAgendamento(lista, 500), QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+    EXPECT_EQ(DadosFinalizar::tipoAtual(lista).data, QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+    EXPECT_FALSE(lista.isEditing());
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex_crm.agenda_callcenter")), QStringList({"0"}));
+
+    dados.abreOcorrencias(lista, true, 5);
+    tipo = DadosFinalizar::tipoAtual(lista);
+    EXPECT_EQ(tipo.id, 3) << "a sale first when finalizing";
+    EXPECT_TRUE(tipo.ocorrenciaVenda);
 }
 
 } // namespace

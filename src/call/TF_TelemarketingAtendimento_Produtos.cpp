@@ -164,6 +164,8 @@ void TF_TelemarketingAtendimento::criaComponentesProdutos(QHBoxLayout *filtros, 
     cbxPesquisa->addItems({QStringLiteral("Código"), QStringLiteral("Descrição")});
     cbxPesquisa->setCurrentIndex(1);
     filtros->insertWidget(filtros->indexOf(EdtPesquisa), cbxPesquisa);
+    // Shift+Tab from the search reaches its choice, as on the screen.
+    QWidget::setTabOrder(cbxPesquisa, EdtPesquisa);
     EdtPesquisa->setProperty("orvexTakesEnter", true);
 
     // "Quantidade Pretendida": shown for tables that negotiate a mix.

@@ -2,6 +2,8 @@
 
 #include "Guard.h"
 
+#include <QShortcutEvent>
+
 namespace orvex {
 
 ActionButton::ActionButton(QWidget *parent)
@@ -21,6 +23,22 @@ ActionButton::ActionButton(const QString &name, const QString &caption, const QS
     setText(caption);
     setToolTip(hint);
     setStatusTip(hint);
+}
+
+bool ActionButton::event(QEvent *e)
+{
+    // The mnemonic (Alt + the underlined letter) runs the action at once;
+    // Qt's own handling animates a press and clicks on a timer, so a key
+    // typed right after it would reach the screen before the action. The
+    // focus stays where the agent was typing.
+    if (e->type() == QEvent::Shortcut) {
+        auto *atalho = static_cast<QShortcutEvent *>(e);
+        if (atalho->isAmbiguous() || !isEnabled())
+            return QToolButton::event(e);
+        click();
+        return true;
+    }
+    return QToolButton::event(e);
 }
 
 void ActionButton::runClick()

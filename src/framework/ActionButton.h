@@ -24,6 +24,9 @@ public:
     // What a click does, for code that clicks on the user's behalf; errors
     // propagate to the caller (a click through the mouse or click() is guarded).
     void runClick();
+
+protected:
+    bool event(QEvent *e) override;
 };
 
 } // namespace orvex

@@ -371,6 +371,13 @@ bool TF_TelemarketingPedidoItem::FormKeyPress(QKeyEvent *event)
         guarded([this] { B_SairClick(); });
         return true;
     }
+    // Enter on the quantity confirms the item: the quantity is what the
+    // agent came to type (Tab still reaches the price and the notes).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && focusWidget() == edtQuantidade) {
+        guarded([this] { B_GravaClick(); });
+        return true;
+    }
     return TCF_DetailGrid7::FormKeyPress(event);
 }
 

@@ -246,13 +246,16 @@ void CargaAtendimento::carregaDadosAtendimentoEmOrdem()
     if (categoria > 0)
         m_dm.CDS_Categoria.locate(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), categoria);
 
-    cabecalho.gradeProdutosVisivel = false;
     if (cabecalho.tabela.isNull())
         cabecalho.legendaProdutos = LegendaSemTabela;
     else if (cabecalho.condicao.isNull())
         cabecalho.legendaProdutos = LegendaSemCondicao;
     else
         cabecalho.legendaProdutos.clear();
+    // With the table and the condition both chosen the list is already
+    // loaded: it shows at once and the agent types into it, instead of
+    // closing a lookup first to reveal it.
+    cabecalho.gradeProdutosVisivel = cabecalho.legendaProdutos.isEmpty();
 
     if (editando) {
         m_dm.CDS_Pedido.edit();

@@ -98,7 +98,7 @@ TEST_F(CargaAtendimentoTest, InsertStopsOnTheFirstReleasedTableWithConditions)
     EXPECT_EQ(cab.agente.toDouble(), 7);
     EXPECT_EQ(cab.categoria.toDouble(), 1);
     EXPECT_EQ(cab.legendaProdutos, QString());
-    EXPECT_FALSE(cab.gradeProdutosVisivel);
+    EXPECT_TRUE(cab.gradeProdutosVisivel);  // nothing missing: the list shows at once
     EXPECT_EQ(carga->ultimaTabelaSelecionada, 3);
     EXPECT_EQ(carga->ultimaCondicaoPagamentoSelecionada, 1);
     EXPECT_EQ(carga->ultimaCategoriaSelecionada, 1);

@@ -4,6 +4,7 @@
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "sales/EncerramentoAtendimento.h"
+#include "order/TF_TelemarketingFinalizar.h"
 #include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "data/DataSet.h"
@@ -304,6 +305,57 @@ TEST_F(Atendimento, TheItemRulesLockTheHeaderLookupsAndFollowTheItems)
     EXPECT_TRUE(tela->DBLookupTabelaPreco->isEnabled());
     EXPECT_TRUE(tela->DBLookupComboBox3->isEnabled());
     EXPECT_TRUE(dialogs.empty());
+}
+
+// "&Registrar Ocorrência" shows the desk's finalize window beside the call,
+// in occurrence mode and not modal; "&Finalizar" while it is up brings it to
+// the front and ends nothing. Ending the call with the dialog cancelled keeps
+// the call; confirmed, the screen closes, the queue is reloaded and the
+// session's temporary items are gone.
+TEST_F(Atendimento, TheEndOfTheCallGoesThroughTheDesksFinalizeWindow)
+{
+    order::TF_TelemarketingFinalizar janela(conn);
+    abre();
+    int recargas = 0;
+    tela->janelaFinalizar = [&] { return &janela; };
+    tela->reabreFila = [&] { ++recargas; };
+
+    tela->B_RegistrarOcorrencia->runClick();
+    EXPECT_TRUE(janela.aberto());
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Registrar Ocorrência"));
+    EXPECT_FALSE(janela.contexto().finalizar);
+    EXPECT_EQ(janela.contexto().sequencialPedido, 0);
+    EXPECT_EQ(janela.contexto().idAtendimentoCallcenter, contexto.id_atendimento_callcenter);
+    tela->B_Finalizar->runClick();
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_TRUE(janela.aberto());
+    janela.B_CancelaClick();
+    EXPECT_FALSE(janela.aberto());
+
+    // No items: asked, then the finalize window (cancelled, then confirmed).
+    QList<sales::FinalizarOcorrencia::Contexto> vistos;
+    bool confirma = false;
+    tela->encerramento()->mostraFinalizar = [&](const sales::FinalizarOcorrencia::Contexto &c) {
+        vistos << c;
+        return confirma;
+    };
+    dialogs.answer(Dialogs::Button::Yes);
+    tela->B_Finalizar->runClick();
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(recargas, 0);
+    confirma = true;
+    dialogs.answer(Dialogs::Button::Yes);
+    tela->B_Finalizar->runClick();
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_TRUE(tela->atendimentoFinalizado);
+    EXPECT_EQ(recargas, 1);
+    EXPECT_EQ(tempItens(), 0);
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[1].encerraAtendimento);
+    EXPECT_EQ(vistos[1].codigoCliente, 500);
+    EXPECT_EQ(vistos[1].codigoRepresentante, 7);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList(2, sales::EncerramentoAtendimento::PerguntaSemItens));
 }
 
 } // namespace

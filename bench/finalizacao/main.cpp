@@ -22,6 +22,7 @@
 #include "sales/DadosEncerramento.h"
 #include "sales/TDMTelemarketing.h"
 #include "../common/ConexaoDemo.h"
+#include "../common/PedidoDemo.h"
 #include "../common/Mediana.h"
 #include "../common/RastroLibpq.h"
 
@@ -36,15 +37,6 @@ namespace {
 
 constexpr int Runs = 11;
 constexpr int Itens = 200;
-
-class DialogosNoConsole : public Dialogs {
-public:
-    Button message(Kind, const QString &text, const QString &, Buttons, Button, bool) override
-    {
-        std::fprintf(stderr, "bench_finalizacao: %s\n", qPrintable(text));
-        return Button::Yes;
-    }
-};
 
 QVariant executa(data::Connection &conn, const QString &sql, const QList<QPair<QString, QVariant>> &valores = {})
 {
@@ -61,7 +53,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Dialogs::install(std::make_unique<DialogosNoConsole>());
+    Dialogs::install(std::make_unique<bench::DialogosNoConsole>("bench_finalizacao", Dialogs::Button::Yes));
 
     const QString base = bench::bancoDemo();
     const QString login = bench::loginDemo();
@@ -71,27 +63,24 @@ int main(int argc, char **argv)
 
     // A new open order of the client with the longest history, on the
     // header of its latest order, with 200 products of its table.
-    data::Query escolha(conn, QStringLiteral(
-        "WITH c AS (SELECT p.codigo_cliente FROM orvex_ven.pedido p WHERE p.codigo_empresa = 1"
-        "           GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1)"
-        " SELECT p.sequencial_pedido, p.codigo_cliente, p.codigo_representante, p.sequencial_tabela_preco"
-        " FROM orvex_ven.pedido p JOIN c ON c.codigo_cliente = p.codigo_cliente WHERE p.codigo_empresa = 1"
-        " AND p.sequencial_tabela_preco IS NOT NULL AND p.sequencial_condicao_pagamento IS NOT NULL"
-        " ORDER BY p.sequencial_pedido DESC LIMIT 1"));
-    escolha.exec();
-    if (escolha.rowCount() == 0) {
+    const std::optional<bench::PedidoDemo> escolha = bench::pedidoDemo(conn);
+    if (!escolha) {
         std::fprintf(stderr, "bench_finalizacao: no order to copy in %s\n", qPrintable(base));
         return 1;
     }
-    const QVariant origem = escolha.value(0, QStringLiteral("sequencial_pedido"));
-    const QVariant cliente = escolha.value(0, QStringLiteral("codigo_cliente"));
-    const QVariant agente = escolha.value(0, QStringLiteral("codigo_representante"));
-    const QVariant tabela = escolha.value(0, QStringLiteral("sequencial_tabela_preco"));
+    const QVariant origem = escolha->pedido;
+    const QVariant cliente = escolha->cliente;
+    const QVariant agente = escolha->agente;
+    const QVariant tabela = escolha->tabela;
     const QVariant pedido = executa(conn, QStringLiteral("SELECT nextval('orvex_ven.sq_pedido')"));
     const QVariant atendimento = executa(conn, QStringLiteral("SELECT nextval('orvex_crm.sq_atendimento_callcenter')"));
     const QList<QPair<QString, QVariant>> chaves = {{QStringLiteral("NOVO"), pedido}, {QStringLiteral("ORIGEM"), origem},
                                                     {QStringLiteral("TABELA"), tabela}, {QStringLiteral("N"), double(Itens)},
                                                     {QStringLiteral("ATENDIMENTO"), atendimento}};
+    // The call's data module first: a new one clears the session's temporary items.
+    sales::ContextoAtendimento contexto;
+    sales::TDMTelemarketing dm(nullptr, conn);
+    sales::CargaAtendimento carga(dm, contexto);
     conn.atomically([&] {
         executa(conn, QStringLiteral(
             "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente,"
@@ -120,15 +109,18 @@ int main(int argc, char **argv)
             " orvex.sysdate() FROM orvex_ven.pedido WHERE sequencial_pedido = :NOVO"), chaves);
     });
 
+    const int armazenados = executa(conn, QStringLiteral(
+        "SELECT count(*) FROM orvex_ven.item_pedido WHERE sequencial_pedido = :NOVO"), chaves).toInt();
+    if (armazenados < Itens)
+        std::fprintf(stderr, "bench_finalizacao: table %s gave %d items, %d wanted\n", qPrintable(tabela.toString()),
+                     armazenados, Itens);
+
     // The call as the screen holds it: its context, the header in edit, the
     // temporary items.
-    sales::ContextoAtendimento contexto;
     contexto.codigo_cliente = cliente.toDouble();
     contexto.codigoRepresentante = agente.toDouble();
     contexto.codigoEmpresa = 1;
     contexto.id_atendimento_callcenter = atendimento.toDouble();
-    sales::TDMTelemarketing dm(nullptr, conn);
-    sales::CargaAtendimento carga(dm, contexto);
     dm.Query_State = QStringLiteral("Insert");
     dm.CDS_Item = dm.DTS_Item = &dm.CDS_TempItemPedido;
     dm.Q_ParametrosVendas.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);

@@ -25,6 +25,7 @@
 #include "../common/RastroLibpq.h"
 #include "../common/Mediana.h"
 #include "../common/ConexaoDemo.h"
+#include "../common/PedidoDemo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,15 +47,6 @@ double medianMs(F &&f)
     return bench::medianaMs(Runs, f);
 }
 
-class DialogosNoConsole : public Dialogs {
-public:
-    Button message(Kind, const QString &text, const QString &, Buttons, Button, bool) override
-    {
-        std::fprintf(stderr, "bench_insercao: %s\n", qPrintable(text));
-        return Button::Yes;
-    }
-};
-
 void executa(data::Connection &conn, const QString &sql, const QList<QPair<QString, QVariant>> &valores = {})
 {
     data::Query q(conn, sql);
@@ -69,7 +61,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Dialogs::install(std::make_unique<DialogosNoConsole>());
+    Dialogs::install(std::make_unique<bench::DialogosNoConsole>("bench_insercao", Dialogs::Button::Yes));
 
     const QString base = bench::bancoDemo();
     const QString login = bench::loginDemo();
@@ -78,21 +70,14 @@ int main(int argc, char **argv)
         return 1;
 
     // The latest order of the client with the longest history, copied under a new key.
-    data::Query escolha(conn, QStringLiteral(
-        "WITH c AS (SELECT p.codigo_cliente FROM orvex_ven.pedido p WHERE p.codigo_empresa = 1"
-        "           GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1)"
-        " SELECT p.sequencial_pedido, p.codigo_cliente, p.sequencial_tabela_preco FROM orvex_ven.pedido p"
-        " JOIN c ON c.codigo_cliente = p.codigo_cliente WHERE p.codigo_empresa = 1"
-        " AND p.sequencial_tabela_preco IS NOT NULL AND p.sequencial_condicao_pagamento IS NOT NULL"
-        " ORDER BY p.sequencial_pedido DESC LIMIT 1"));
-    escolha.exec();
-    if (escolha.rowCount() == 0) {
+    const std::optional<bench::PedidoDemo> escolha = bench::pedidoDemo(conn);
+    if (!escolha) {
         std::fprintf(stderr, "bench_insercao: no order to copy in %s\n", qPrintable(base));
         return 1;
     }
-    const QVariant origem = escolha.value(0, QStringLiteral("sequencial_pedido"));
-    const QVariant cliente = escolha.value(0, QStringLiteral("codigo_cliente"));
-    const QVariant tabela = escolha.value(0, QStringLiteral("sequencial_tabela_preco"));
+    const QVariant origem = escolha->pedido;
+    const QVariant cliente = escolha->cliente;
+    const QVariant tabela = escolha->tabela;
     data::Query chave(conn, QStringLiteral("SELECT nextval('orvex_ven.sq_pedido')"));
     chave.exec();
     const QVariant pedido = chave.scalar();

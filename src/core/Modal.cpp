@@ -8,6 +8,12 @@ ModalHandler &handler()
     static ModalHandler h;
     return h;
 }
+
+ModalHandler &fallback()
+{
+    static ModalHandler h;
+    return h;
+}
 } // namespace
 
 void setModalHandler(ModalHandler h)
@@ -18,6 +24,16 @@ void setModalHandler(ModalHandler h)
 const ModalHandler &modalHandler()
 {
     return handler();
+}
+
+void setModalFallback(ModalHandler h)
+{
+    fallback() = std::move(h);
+}
+
+const ModalHandler &modalFallback()
+{
+    return fallback();
 }
 
 } // namespace orvex

@@ -18,4 +18,11 @@ void setModalHandler(ModalHandler handler);
 // The installed handler (empty when none).
 const ModalHandler &modalHandler();
 
+// What a modal show does while no handler is installed; empty (the
+// default): the window's own event loop. Test programs install one that
+// fails the running test at once, instead of a window waiting for a user
+// who never comes until the test runner's time-out.
+void setModalFallback(ModalHandler fallback);
+const ModalHandler &modalFallback();
+
 } // namespace orvex

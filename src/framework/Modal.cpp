@@ -4,7 +4,8 @@ namespace orvex {
 
 int showModal(QDialog *dialog)
 {
-    if (const ModalHandler &installed = modalHandler()) {
+    const ModalHandler &installed = modalHandler() ? modalHandler() : modalFallback();
+    if (installed) {
         // Copy: the handler may install another one while it runs.
         ModalHandler h = installed;
         dialog->setModal(true);

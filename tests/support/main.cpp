@@ -1,5 +1,8 @@
 // Test main: a headless QApplication under GoogleTest.
+#include "core/Modal.h"
 #include "framework/MessageBoxDialogs.h"
+
+#include <QDialog>
 
 #include <QApplication>
 #include <QLocale>
@@ -35,6 +38,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     orvex::MessageBoxDialogs::installStandard();
+    // A window shown modally by a test that scripted none, and still open,
+    // fails that test at once instead of waiting for ctest's time-out.
+    orvex::setModalFallback([](QDialog *w) {
+        if (!w->isVisible())
+            return w->result(); // it closed itself while showing, as under its own loop
+        ADD_FAILURE() << "modal window shown without a handler: " << w->metaObject()->className() << " \""
+                      << w->windowTitle().toStdString() << "\"";
+        return int(QDialog::Rejected);
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

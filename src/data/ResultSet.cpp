@@ -255,9 +255,10 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
 #ifdef __linux__
     // A large block is taken in whole huge pages and the kernel asked to back
     // it with them: a fresh block is then faulted in a few hundred times
-    // instead of once per 4 KiB page.
+    // instead of once per 4 KiB page. A block of a few pages is not worth the
+    // rounding up and the clearing of whole huge pages.
     constexpr size_t HugePage = size_t(2) << 20;
-    if (bytes >= HugePage) {
+    if (bytes >= 4 * HugePage) {
         b.reserved = (bytes + HugePage - 1) & ~(HugePage - 1);
         b.data = static_cast<char *>(std::aligned_alloc(HugePage, b.reserved));
         if (!b.data)
@@ -311,7 +312,7 @@ QVariant ResultSet::value(int row, int column) const
     case QMetaType::Short:
         return QVariant::fromValue(qint16(s.fixed[size_t(row)].number));
     case QMetaType::Int:
-        return QVariant::fromValue(qint32(s.fixed[size_t(row)].number));
+        return QVariant(int(s.fixed[size_t(row)].number));
     case QMetaType::Bool:
         return QVariant(s.fixed[size_t(row)].number != 0);
     case QMetaType::QDateTime:

@@ -30,7 +30,7 @@ using namespace orvex::data;
 
 namespace {
 
-constexpr int Runs = 3;
+constexpr int Runs = 5;
 
 // Column kinds of the table below, for the libpq reader (text, number, date-time).
 enum Kind { T, N, D };

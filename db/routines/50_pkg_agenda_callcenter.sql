@@ -59,8 +59,11 @@ RETURNS TABLE (
     meu_cliente numeric)
 LANGUAGE plpgsql STABLE
 -- An agent waits for this queue: compiling it to machine code costs seconds
--- (more than running it), so the just-in-time compiler stays off here.
+-- (more than running it), so the just-in-time compiler stays off here; and
+-- its parts are small enough that starting parallel workers for one of them
+-- costs more than the part itself.
 SET jit = off
+SET max_parallel_workers_per_gather = 0
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -151,6 +154,12 @@ BEGIN
                         WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)
      ORDER BY a.codigo_cliente, (a.data_agenda < v_hoje) DESC, a.data_agenda
   ),
+  ultima AS (  -- every client's last purchase, read only without "Meus Clientes"
+    SELECT DISTINCT ON (pe.codigo_cliente) pe.codigo_cliente, pe.data_criacao, pe.codigo_representante
+      FROM orvex_ven.pedido pe
+     WHERE NOT v_meus AND pe.codigo_empresa = v_empresa AND COALESCE(pe.situacao, 'A') <> 'C'
+     ORDER BY pe.codigo_cliente, pe.data_criacao DESC, pe.sequencial_pedido DESC
+  ),
   classificado AS MATERIALIZED (  -- computed once, read by every column below
     SELECT cli.*, ag.id_agenda_callcenter AS agenda_id, ag.data_agenda AS agenda_data,
            ag.id_agente_vendas AS agenda_agente, ag.nome_contato AS agenda_contato,
@@ -225,15 +234,22 @@ BEGIN
     LEFT JOIN orvex_fin.tipo_cliente tc ON tc.id_tipo_cliente = k.id_tipo_cliente
     LEFT JOIN orvex_ven.regiao_venda rv ON rv.sequencial_regiao_venda = k.sequencial_regiao_venda
     LEFT JOIN orvex_fin.cidade ci ON ci.id_cidade = k.codigo_cidade
-    -- the last purchase, read through the client's own orders (an index)
-    -- rather than by sorting every order of the company
+    -- the last purchase: with "Meus Clientes" read through each client's
+    -- own orders at the top of an index; for every client, one pass over
+    -- the company's orders in that index's order (ultima) costs less than a
+    -- look-up per client. Each side is empty in the other mode.
+    LEFT JOIN ultima ut ON ut.codigo_cliente = k.codigo_cliente
     LEFT JOIN LATERAL (
          SELECT pe.data_criacao, pe.codigo_representante
            FROM orvex_ven.pedido pe
-          WHERE pe.codigo_cliente = k.codigo_cliente AND pe.codigo_empresa = v_empresa
+          WHERE v_meus AND pe.codigo_cliente = k.codigo_cliente AND pe.codigo_empresa = v_empresa
             AND COALESCE(pe.situacao, 'A') <> 'C'
           ORDER BY pe.data_criacao DESC, pe.sequencial_pedido DESC
-          LIMIT 1) u ON true
+          LIMIT 1) um ON true
+    CROSS JOIN LATERAL (
+         SELECT CASE WHEN v_meus THEN um.data_criacao ELSE ut.data_criacao END AS data_criacao,
+                CASE WHEN v_meus THEN um.codigo_representante ELSE ut.codigo_representante END
+                  AS codigo_representante) u
     LEFT JOIN orvex_fin.representante ru ON ru.codigo_representante = u.codigo_representante
     LEFT JOIN orvex_fin.situacao_cliente sc ON sc.codigo_situacao = k.codigo_situacao;
 END

@@ -6,10 +6,14 @@
 -- purchase only, never the whole history.
 
 -- The week's orders of the company, and each client's last purchase in the
--- queue's order (newest creation first) read from the top of its index.
+-- queue's order (newest creation first) read from the top of its index. The
+-- last-purchase index carries the status and the agent, so that neither a
+-- client's look-up nor the pass over every client's orders visits the table.
 CREATE INDEX IF NOT EXISTS pedido_empresa_criacao_ix ON orvex_ven.pedido (codigo_empresa, data_criacao);
-CREATE INDEX IF NOT EXISTS pedido_cliente_criacao_ix
-    ON orvex_ven.pedido (codigo_cliente, codigo_empresa, data_criacao DESC, sequencial_pedido DESC);
+DROP INDEX IF EXISTS orvex_ven.pedido_cliente_criacao_ix; -- the same keys without the two columns
+CREATE INDEX IF NOT EXISTS pedido_cliente_ultima_ix
+    ON orvex_ven.pedido (codigo_cliente, codigo_empresa, data_criacao DESC, sequencial_pedido DESC)
+    INCLUDE (situacao, codigo_representante);
 
 -- The week's calls of the company.
 CREATE INDEX IF NOT EXISTS atendimento_callcenter_empresa_ix ON orvex_crm.atendimento_callcenter (codigo_empresa, inicio_atendimento);
@@ -24,7 +28,10 @@ ALTER TABLE orvex_crm.agenda_callcenter ADD COLUMN IF NOT EXISTS atendida boolea
 UPDATE orvex_crm.agenda_callcenter a SET atendida = true
  WHERE NOT a.atendida
    AND EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x WHERE x.id_agenda_callcenter = a.id_agenda_callcenter);
-CREATE INDEX IF NOT EXISTS agenda_callcenter_aberta_ix ON orvex_crm.agenda_callcenter (codigo_empresa, data_agenda)
+-- The index carries every column the queue reads of an open schedule.
+DROP INDEX IF EXISTS orvex_crm.agenda_callcenter_aberta_ix; -- the same rows without the columns
+CREATE INDEX IF NOT EXISTS agenda_callcenter_abertas_ix ON orvex_crm.agenda_callcenter (codigo_empresa, data_agenda)
+    INCLUDE (codigo_cliente, id_agenda_callcenter, id_agente_vendas, nome_contato, telefone)
     WHERE NOT atendida;
 
 CREATE OR REPLACE FUNCTION orvex_crm.atendimento_callcenter__marca_agenda() RETURNS trigger

@@ -1,11 +1,17 @@
 #include "ResultSet.h"
 
 #include <QTime>
+#include <array>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
+#include <new>
 #include <stdexcept>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #include <unordered_map>
 
 namespace orvex::data {
@@ -142,36 +148,60 @@ void ResultSet::load(pg_result *result)
 {
     const int n = columnCount();
     m_stores.resize(size_t(n));
-    const size_t words = (size_t(m_rows) + 63) / 64;
+    const size_t rows = size_t(m_rows);
+    const size_t words = (rows + 63) / 64;
     std::vector<int> textColumns;
+    size_t fixedColumns = 0;
     for (int c = 0; c < n; ++c) {
         Store &s = m_stores[size_t(c)];
         s.kind = kindOf(m_columns[size_t(c)].metaType);
         s.typeId = m_columns[size_t(c)].metaType.id();
-        s.nulls.assign(words, 0);
-        if (s.kind == Cell::Text || s.kind == Cell::Other) {
-            s.starts.resize(size_t(m_rows) + 1);
+        if (s.kind == Cell::Text || s.kind == Cell::Other)
             textColumns.push_back(c);
-        } else {
-            s.fixed.resize(size_t(m_rows));
-        }
+        else
+            ++fixedColumns;
     }
     // Each text column gets its own stretch of the arena, sized exactly first,
-    // so a cell's length is the distance to the next start.
+    // so a cell's length is the distance to the next start. The lengths are
+    // summed row by row: libpq keeps a row's cells side by side, so this
+    // walks its memory once in order.
     std::vector<size_t> cursor(size_t(n), 0);
-    size_t total = 0;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c : textColumns)
+            cursor[size_t(c)] += size_t(PQgetlength(result, r, c));
+    size_t texts = 0;
     for (int c : textColumns) {
-        size_t bytes = 0;
-        for (int r = 0; r < m_rows; ++r)
-            bytes += size_t(PQgetlength(result, r, c));
-        cursor[size_t(c)] = total;
-        total += bytes;
+        const size_t bytes = cursor[size_t(c)];
+        cursor[size_t(c)] = texts;
+        texts += bytes;
     }
-    if (total > size_t(UINT32_MAX))
+    if (texts > size_t(UINT32_MAX))
         throw std::length_error("result texts exceed 4 GiB");
-    m_arenaSize = total;
-    m_arena.reset(new char[total ? total : 1]);
-    char *arena = m_arena.get();
+
+    // One block holds it all: null bits, 8-byte values, text starts, arena.
+    const size_t nullBytes = size_t(n) * words * sizeof(quint64);
+    const size_t fixedBytes = fixedColumns * rows * sizeof(Slot);
+    const size_t startBytes = textColumns.size() * (rows + 1) * sizeof(quint32);
+    m_block = Block::allocate(nullBytes + fixedBytes + startBytes + texts);
+    char *at = m_block.data;
+    std::memset(at, 0, nullBytes);
+    for (Store &s : m_stores) {
+        s.nulls = reinterpret_cast<quint64 *>(at);
+        at += words * sizeof(quint64);
+    }
+    for (Store &s : m_stores) {
+        if (s.kind == Cell::Text || s.kind == Cell::Other)
+            continue;
+        s.fixed = reinterpret_cast<Slot *>(at);
+        at += rows * sizeof(Slot);
+    }
+    for (int c : textColumns) {
+        m_stores[size_t(c)].starts = reinterpret_cast<quint32 *>(at);
+        at += (rows + 1) * sizeof(quint32);
+    }
+    m_arena = at;
+    m_arenaSize = texts;
+    char *arena = m_arena;
 
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < n; ++c) {
@@ -184,14 +214,12 @@ void ResultSet::load(pg_result *result)
             switch (s.kind) {
             case Cell::Text:
             case Cell::Other: {
-                size_t &at = cursor[size_t(c)];
-                s.starts[size_t(r)] = quint32(at);
+                size_t &end = cursor[size_t(c)];
+                s.starts[size_t(r)] = quint32(end);
                 if (!null && length > 0) {
-                    std::memcpy(arena + at, value, size_t(length));
-                    at += size_t(length);
+                    std::memcpy(arena + end, value, size_t(length));
+                    end += size_t(length);
                 }
-                if (r + 1 == m_rows)
-                    s.starts[size_t(m_rows)] = quint32(at);
                 break;
             }
             case Cell::Number:
@@ -212,15 +240,50 @@ void ResultSet::load(pg_result *result)
                 s.nulls[size_t(r) >> 6] |= quint64(1) << (r & 63);
         }
     }
+    for (int c : textColumns)
+        m_stores[size_t(c)].starts[rows] = quint32(cursor[size_t(c)]);
 }
 
 size_t ResultSet::storageBytes() const
 {
-    size_t bytes = m_arenaSize + m_stores.capacity() * sizeof(Store);
-    for (const Store &s : m_stores)
-        bytes += s.nulls.capacity() * sizeof(quint64) + s.fixed.capacity() * sizeof(Slot)
-            + s.starts.capacity() * sizeof(quint32);
-    return bytes;
+    return m_block.reserved + m_stores.capacity() * sizeof(Store);
+}
+
+ResultSet::Block ResultSet::Block::allocate(size_t bytes)
+{
+    Block b;
+#ifdef __linux__
+    // A large block is taken in whole huge pages and the kernel asked to back
+    // it with them: a fresh block is then faulted in a few hundred times
+    // instead of once per 4 KiB page. A block of a few pages is not worth the
+    // rounding up and the clearing of whole huge pages.
+    constexpr size_t HugePage = size_t(2) << 20;
+    if (bytes >= 4 * HugePage) {
+        b.reserved = (bytes + HugePage - 1) & ~(HugePage - 1);
+        b.data = static_cast<char *>(std::aligned_alloc(HugePage, b.reserved));
+        if (!b.data)
+            throw std::bad_alloc();
+        madvise(b.data, b.reserved, MADV_HUGEPAGE);
+        return b;
+    }
+#endif
+    b.reserved = bytes ? bytes : 1;
+    b.data = static_cast<char *>(std::malloc(b.reserved));
+    if (!b.data)
+        throw std::bad_alloc();
+    return b;
+}
+
+ResultSet::Block::~Block()
+{
+    std::free(data);
+}
+
+ResultSet::Block &ResultSet::Block::operator=(Block &&other) noexcept
+{
+    std::swap(data, other.data);
+    std::swap(reserved, other.reserved);
+    return *this;
 }
 
 int ResultSet::columnIndex(const QString &name) const
@@ -249,7 +312,7 @@ QVariant ResultSet::value(int row, int column) const
     case QMetaType::Short:
         return QVariant::fromValue(qint16(s.fixed[size_t(row)].number));
     case QMetaType::Int:
-        return QVariant::fromValue(qint32(s.fixed[size_t(row)].number));
+        return QVariant(int(s.fixed[size_t(row)].number));
     case QMetaType::Bool:
         return QVariant(s.fixed[size_t(row)].number != 0);
     case QMetaType::QDateTime:
@@ -394,6 +457,25 @@ QDateTime ResultSet::dateTimeOfStamp(qint64 stamp)
 }
 
 QDateTime ResultSet::localDateTime(qint64 stampMs)
+{
+    // The date columns of a listing repeat a handful of values (the days of
+    // a week, midnight of a few dates): the date-times built last are kept
+    // by their value, and a repeat shares the kept one's data (a QDateTime
+    // copy does) instead of allocating its own.
+    struct Kept {
+        qint64 stampMs = LLONG_MIN;
+        QDateTime value;
+    };
+    thread_local std::array<Kept, 256> kept;
+    Kept &slot = kept[size_t((quint64(stampMs) * 0x9E3779B97F4A7C15ULL) >> 56)];
+    if (slot.stampMs == stampMs)
+        return slot.value;
+    slot.value = buildLocalDateTime(stampMs);
+    slot.stampMs = stampMs;
+    return slot.value;
+}
+
+QDateTime ResultSet::buildLocalDateTime(qint64 stampMs)
 {
     // Offset of local noon per Julian day; a day whose neighbours' noons
     // differ from its own holds (or touches) a change of offset.

@@ -17,7 +17,8 @@ namespace orvex::data {
 // storage when the result arrives, and libpq's result freed: numbers (and
 // booleans) as 8-byte doubles, date-times as 8-byte wall-clock milliseconds,
 // every text of the result in one arena behind 4-byte offsets, and a null
-// bit per cell. Reading a value converts no text but a text column's own.
+// bit per cell, all of it in one heap block. Reading a value converts no
+// text but a text column's own.
 //
 class ResultSet {
 public:
@@ -61,6 +62,7 @@ public:
     // building one costs no call into the system (a plain local-time
     // QDateTime asks the C library, which checks the zone file, every time);
     // the few days around a change of offset take the exact slow path.
+    // The last few hundred values built are kept and shared.
     static QDateTime localDateTime(qint64 stampMs);
     // The cell view of a QVariant (scratch holds converted text).
     static Cell cellOf(const QVariant &value, QByteArray &scratch);
@@ -73,23 +75,35 @@ private:
     };
     struct Store {
         Cell::Kind kind = Cell::Null;
-        int typeId = 0; // the column's QMetaType id, read once
-        std::vector<quint64> nulls;  // a bit per row
-        std::vector<Slot> fixed;     // Number, Bool, DateTime
-        std::vector<quint32> starts; // Text, Other: row r is arena[starts[r], starts[r + 1])
+        int typeId = 0;            // the column's QMetaType id, read once
+        quint64 *nulls = nullptr;  // a bit per row
+        Slot *fixed = nullptr;     // Number, Bool, DateTime
+        quint32 *starts = nullptr; // Text, Other: row r is arena[starts[r], starts[r + 1])
+    };
+    // The one heap block every column lives in.
+    struct Block {
+        char *data = nullptr;
+        size_t reserved = 0;
+        static Block allocate(size_t bytes);
+        Block() = default;
+        Block(Block &&other) noexcept { *this = std::move(other); }
+        Block &operator=(Block &&other) noexcept;
+        ~Block();
     };
     bool nullAt(const Store &s, int row) const { return (s.nulls[size_t(row) >> 6] >> (row & 63)) & 1U; }
     QByteArrayView textAt(const Store &s, int row) const
     {
         const quint32 b = s.starts[size_t(row)];
-        return QByteArrayView(m_arena.get() + b, qsizetype(s.starts[size_t(row) + 1] - b));
+        return QByteArrayView(m_arena + b, qsizetype(s.starts[size_t(row) + 1] - b));
     }
     void load(pg_result *result);
+    static QDateTime buildLocalDateTime(qint64 stampMs);
 
     int m_rows = 0;
     std::vector<Column> m_columns;
     std::vector<Store> m_stores;
-    std::unique_ptr<char[]> m_arena;
+    Block m_block;
+    char *m_arena = nullptr; // inside m_block
     size_t m_arenaSize = 0;
 };
 

@@ -191,6 +191,36 @@ TEST_F(QueryTest, EveryCellReadsBackAsSent)
     }
 }
 
+// A result of some megabytes (its columns in one large block) reads back
+// whole, and a date-time read many times is the same each time, also after
+// a copy read before was changed.
+TEST_F(QueryTest, LargeResultWithRepeatedDateTimesReadsBackAsSent)
+{
+    constexpr int Rows = 60000;
+    Query q(*connection, QStringLiteral(
+        "SELECT g, 'cliente ' || g AS nome,"
+        " timestamp '2024-03-04' + (g % 7) * interval '1 day' AS dia,"
+        " CASE WHEN g % 3 = 0 THEN NULL ELSE timestamp '2020-01-01 08:00:00' + g * interval '1 minute' END AS cadastro"
+        " FROM generate_series(1, %1) g ORDER BY g").arg(Rows));
+    q.exec();
+    ASSERT_EQ(q.rowCount(), Rows);
+    const QDateTime inicio(QDate(2020, 1, 1), QTime(8, 0));
+    for (int r = 0; r < Rows; ++r) {
+        const int g = r + 1;
+        ASSERT_EQ(q.value(r, 0).toInt(), g);
+        ASSERT_EQ(q.value(r, 1).toString(), QStringLiteral("cliente %1").arg(g));
+        QDateTime dia = q.value(r, 2).toDateTime();
+        ASSERT_EQ(dia, QDateTime(QDate(2024, 3, 4).addDays(g % 7), QTime(0, 0))) << g;
+        dia.setTime(QTime(23, 59)); // a change to this copy only
+        const QVariant cadastro = q.value(r, 3);
+        if (g % 3 == 0)
+            ASSERT_TRUE(cadastro.isNull()) << g;
+        else
+            ASSERT_EQ(cadastro.toDateTime(), inicio.addSecs(qint64(g) * 60)) << g;
+    }
+    EXPECT_EQ(q.value(6, 2).toDateTime().time(), QTime(0, 0));
+}
+
 TEST_F(QueryTest, ReadsRowsByColumnNameAndScalar)
 {
     Query q(*connection, QStringLiteral("SELECT g AS CODIGO, 'n' || g AS \"Padrão\" FROM generate_series(1, 3) g ORDER BY g"));

@@ -272,6 +272,7 @@ private:
     // TF_TelemarketingAtendimento_Finalizar.cpp
     void criaEncerramento();
     void concluiAtendimento();
+    order::TF_TelemarketingFinalizar *janelaFinalizarAtual() const;
     order::TF_TelemarketingFinalizar *finalizarDialogo();
     order::TF_TelemarketingFinalizar *registroAberto() const;
     void escondeRegistro();

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
-#include <QWindow>
 
 namespace orvex::call {
 
@@ -87,37 +86,35 @@ void TF_TelemarketingAtendimento::B_RegistrarClick()
     janela->mostraRegistro(m_dadosEncerramento->contextoRegistro());
 }
 
+order::TF_TelemarketingFinalizar *TF_TelemarketingAtendimento::janelaFinalizarAtual() const
+{
+    if (janelaFinalizar)
+        if (order::TF_TelemarketingFinalizar *janela = janelaFinalizar())
+            return janela;
+    return m_finalizarProprio;
+}
+
 order::TF_TelemarketingFinalizar *TF_TelemarketingAtendimento::finalizarDialogo()
 {
-    order::TF_TelemarketingFinalizar *janela = janelaFinalizar ? janelaFinalizar() : nullptr;
-    if (!janela) {
-        if (!m_finalizarProprio)
-            m_finalizarProprio = new order::TF_TelemarketingFinalizar(m_dm->connection(), this);
-        janela = m_finalizarProprio;
-    }
-    // Over the call, and not blocked by it while the call is modal.
-    janela->winId();
-    if (QWindow *w = janela->windowHandle(); w && window()->windowHandle())
-        w->setTransientParent(window()->windowHandle());
-    return janela;
+    // The window places itself beside the modal call when it shows.
+    if (order::TF_TelemarketingFinalizar *janela = janelaFinalizarAtual())
+        return janela;
+    return m_finalizarProprio = new order::TF_TelemarketingFinalizar(m_dm->connection(), this);
 }
 
 order::TF_TelemarketingFinalizar *TF_TelemarketingAtendimento::registroAberto() const
 {
-    order::TF_TelemarketingFinalizar *janela = janelaFinalizar ? janelaFinalizar() : m_finalizarProprio;
+    order::TF_TelemarketingFinalizar *janela = janelaFinalizarAtual();
     return janela && janela->aberto() ? janela : nullptr;
 }
 
 void TF_TelemarketingAtendimento::escondeRegistro()
 {
-    // The desk's window would stay over the desk after this screen is gone.
-    if (!janelaFinalizar)
-        return;
-    order::TF_TelemarketingFinalizar *janela = janelaFinalizar();
-    if (!janela || !janela->isVisible())
-        return;
-    QWindow *w = janela->windowHandle();
-    if (w && windowHandle() && w->transientParent() == windowHandle())
+    // An occurrence still being registered beside this call goes with it
+    // (nothing of it was written); the desk's window would otherwise stay
+    // over the desk. One call is open at a time, so an open registration
+    // window is this call's.
+    if (order::TF_TelemarketingFinalizar *janela = registroAberto())
         janela->hide();
 }
 

@@ -4,7 +4,6 @@
 #include "ContextoAtendimento.h"
 #include "TDMTelemarketing.h"
 #include "data/Field.h"
-#include "data/Query.h"
 
 namespace orvex::sales {
 
@@ -49,10 +48,6 @@ double primeiraLinha(const data::DataSet &ds, const QString &campo)
 
 } // namespace
 
-const QString DadosEncerramento::SqlTolerancia = QStringLiteral(
-    " SELECT /*PROG# 7526*/ TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO"
-    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO ");
-
 DadosEncerramento::DadosEncerramento(TDMTelemarketing &dm, const CargaAtendimento &carga,
                                      const ContextoAtendimento &contexto)
     : m_dm(dm)
@@ -65,6 +60,7 @@ EncerramentoAtendimento::Dados DadosEncerramento::dados(bool remessaVisivel) con
 {
     EncerramentoAtendimento::Dados d;
     d.queryState = m_dm.Query_State;
+    d.sequencialPedido = numero(m_dm.CDS_Pedido, QStringLiteral("SEQUENCIAL_PEDIDO"));
     d.temItens = m_dm.CDS_Item && m_dm.CDS_Item->isActive() && m_dm.CDS_Item->recordCount() > 0;
     const data::DataSet &h = m_dm.CDS_Pedido;
     d.entrega.layoutExportacaoDados = int(numero(m_dm.Q_ParametrosVendas, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")));
@@ -137,13 +133,9 @@ FinalizacaoAtendimento::DadosPedido DadosEncerramento::pedido(bool distribuicaoR
         m_dm.Q_Categoria_Limite.open();
     }
     if (!m_dm.Q_LimiteCliente.isActive()) {
-        data::Query tolerancia(m_dm.connection(), SqlTolerancia);
-        tolerancia.bind(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), categoria);
-        tolerancia.exec();
         m_dm.Q_LimiteCliente.setParam(QStringLiteral("CLIENTE"), valor(h, QStringLiteral("CODIGO_CLIENTE")));
         m_dm.Q_LimiteCliente.setParam(QStringLiteral("SEQUENCIAL_PEDIDO"), valor(h, QStringLiteral("SEQUENCIAL_PEDIDO")));
-        m_dm.Q_LimiteCliente.setParam(QStringLiteral("TOLERANCIA"),
-                                      tolerancia.rowCount() > 0 ? tolerancia.value(0, 0) : QVariant());
+        m_dm.Q_LimiteCliente.setParam(QStringLiteral("TOLERANCIA"), m_dm.toleranciaCategoria(categoria));
         m_dm.Q_LimiteCliente.open();
     }
     p.limite.bloqueioPorLimiteCategoria = numero(m_dm.Q_Categoria_Limite, QStringLiteral("BLOQUEIO_POR_LIMITE")) == 1;

@@ -41,8 +41,6 @@ public:
     // order, the call goes on.
     FinalizarOcorrencia::Contexto contextoRegistro() const;
 
-    static const QString SqlTolerancia;
-
 private:
     TDMTelemarketing &m_dm;
     const CargaAtendimento &m_carga;

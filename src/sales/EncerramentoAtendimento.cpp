@@ -49,8 +49,7 @@ bool EncerramentoAtendimento::encerra(const Dados &dados)
     } else {
         if (Dialogs::confirm(PerguntaSemItens, simNao) != Dialogs::Button::Yes)
             return false;
-        FinalizacaoAtendimento::DadosPedido pedido = lePedido ? lePedido() : FinalizacaoAtendimento::DadosPedido{};
-        if (!m_finalizacao.excluiPedido(pedido.sequencialPedido))
+        if (!m_finalizacao.excluiPedido(dados.sequencialPedido))
             return false;
         ctx.sequencialPedido = 0;
         ctx.finalizar = false;

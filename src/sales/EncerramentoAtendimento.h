@@ -21,6 +21,7 @@ public:
     // What the call screen reads when the agent ends the call.
     struct Dados {
         QString queryState;                         // "Insert" or "Edit"
+        double sequencialPedido = 0;                // the order of the call, 0 = none
         bool temItens = false;
         FinalizacaoAtendimento::DadosEntrega entrega;
     };
@@ -28,7 +29,8 @@ public:
     // Saves the header being edited (and leaves it in edit), FECHADO 0 on
     // the first save of the ending; a refusal raises.
     std::function<void()> gravaCabecalho;
-    // The order's data for finalizarPedido, read after the header was saved.
+    // The order's data for finalizarPedido, read after the header was saved
+    // (an order with items only).
     std::function<FinalizacaoAtendimento::DadosPedido()> lePedido;
     // Shows the finalize dialog with the context; true when it ended with OK.
     std::function<bool(const FinalizarOcorrencia::Contexto &)> mostraFinalizar;

@@ -27,10 +27,6 @@ const QString SqlUnidadeProduto = QStringLiteral(
     "SELECT /*PRG# 7526*/PESO_LIQUIDO, CODIGO_UNIDADE_MEDIDA FROM ORVEX_VEN.PRODUTO"
     " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO ");
 
-const QString SqlTolerancia = QStringLiteral(
-    " SELECT /*PROG# 7526*/ TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO"
-    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO ");
-
 // The order's other products as stored (an order being altered), each
 // valued as the screen totals an item.
 const QString SqlValorItensPedido = QStringLiteral(
@@ -234,10 +230,7 @@ void RegrasItemPedido::postaItem(data::DataSet &S, bool temporario)
     const QVariant unidade = achou ? produto.value(0, QStringLiteral("CODIGO_UNIDADE_MEDIDA")) : QVariant();
 
     // 5. The category's tolerance (none counts as 0).
-    data::Query tolerancia(m_dm.connection(), SqlTolerancia);
-    tolerancia.bind(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), valor(H, QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")));
-    tolerancia.exec();
-    const double tol = tolerancia.rowCount() > 0 ? numero(tolerancia.value(0, 0)) : 0;
+    const double tol = m_dm.toleranciaCategoria(valor(H, QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO")));
 
     // 6. A temporary item needs a quantity and a price.
     if (temporario) {

@@ -162,6 +162,9 @@ public:
     // Reloads CDS_Categoria by the company's FILTRO_CATEGORIA_PEDIDO and
     // returns its first category; 0 after a warning when none qualifies.
     double buscaCategoriasPedido(double codigoEmpresa, double codigoRepresentante, double codigoCliente);
+    // The order category's TOLERANCIA (percent over the credit limit); 0
+    // when the category has none or does not exist.
+    double toleranciaCategoria(const QVariant &sequencialCategoriaPedido);
     // The default charge kind: the client's (its default first), else that
     // of its last invoiced order of the category, else the company's default.
     double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,

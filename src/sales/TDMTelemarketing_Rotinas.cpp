@@ -15,6 +15,10 @@ namespace orvex::sales {
 
 namespace {
 
+const QString SqlTolerancia = QStringLiteral(
+    " SELECT /*PROG# 7526*/ TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO"
+    " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO ");
+
 // The client's own tables (their default flag kept) and the given table,
 // each with the situation of its latest status entry ('L' when none).
 // Listed only when the client has tables of its own.
@@ -192,6 +196,14 @@ void TDMTelemarketing::ConsultaTabelaPreco(double ACodigoCliente, double ACodigo
         if (cds_tabelapreco.hasParam(QString::fromLatin1(nome)))
             cds_tabelapreco.setParam(QString::fromLatin1(nome), valor);
     cds_tabelapreco.open();
+}
+
+double TDMTelemarketing::toleranciaCategoria(const QVariant &sequencialCategoriaPedido)
+{
+    data::Query q(m_connection, SqlTolerancia);
+    q.bind(QStringLiteral("SEQUENCIAL_CATEGORIA_PEDIDO"), sequencialCategoriaPedido);
+    q.exec();
+    return q.rowCount() > 0 && !q.value(0, 0).isNull() ? q.value(0, 0).toDouble() : 0.0;
 }
 
 double TDMTelemarketing::buscaCategoriasPedido(double codigoEmpresa, double codigoRepresentante, double codigoCliente)

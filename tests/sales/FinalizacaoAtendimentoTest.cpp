@@ -399,6 +399,7 @@ protected:
         pedido.codigoEmpresa = 1;
         pedido.tipoEspecieCobranca = QStringLiteral("BO");
         dados.queryState = QStringLiteral("Insert");
+        dados.sequencialPedido = 9000;
         dados.temItens = true;
         dados.entrega.dataEmissao = dia(15, 10);
         dados.entrega.diasMaximoEntrega = 5;

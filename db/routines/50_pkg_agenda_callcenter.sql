@@ -90,14 +90,17 @@ BEGIN
            c.id_entidade, c.sequencial_regiao_venda, c.id_tipo_cliente, c.codigo_cidade, c.cidade,
            c.limite_credito, c.codigo_situacao, c.compra_seg, c.compra_ter, c.compra_qua,
            c.compra_qui, c.compra_sex, c.compra_sab,
-           COALESCE(cc.id_agente_vendas, cr.agente) AS agente
+           cr.agente
       FROM orvex_fin.cliente c
       LEFT JOIN orvex_crm.cliente_callcenter cc ON cc.codigo_cliente = c.codigo_cliente
-      LEFT JOIN (SELECT x.codigo_cliente, min(x.codigo_representante) AS agente
-                   FROM orvex_fin.cliente_representante x
-                  WHERE x.data_exclusao IS NULL
-                  GROUP BY x.codigo_cliente) cr ON cr.codigo_cliente = c.codigo_cliente
-     WHERE NOT v_meus OR COALESCE(cc.id_agente_vendas, cr.agente) = v_meu_agente
+      -- the client's own agent, else its first representative still in
+      -- force (looked up only for a client without an agent)
+      CROSS JOIN LATERAL (
+           SELECT COALESCE(cc.id_agente_vendas,
+                           (SELECT min(x.codigo_representante)
+                              FROM orvex_fin.cliente_representante x
+                             WHERE x.codigo_cliente = c.codigo_cliente AND x.data_exclusao IS NULL)) AS agente) cr
+     WHERE NOT v_meus OR cr.agente = v_meu_agente
   ),
   meus AS MATERIALIZED (  -- read only with "Meus Clientes"
     SELECT cli.codigo_cliente FROM cli
@@ -153,12 +156,6 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM orvex_crm.atendimento_callcenter x
                         WHERE x.id_agenda_callcenter = a.id_agenda_callcenter)
      ORDER BY a.codigo_cliente, (a.data_agenda < v_hoje) DESC, a.data_agenda
-  ),
-  ultima AS (  -- every client's last purchase, read only without "Meus Clientes"
-    SELECT DISTINCT ON (pe.codigo_cliente) pe.codigo_cliente, pe.data_criacao, pe.codigo_representante
-      FROM orvex_ven.pedido pe
-     WHERE NOT v_meus AND pe.codigo_empresa = v_empresa AND COALESCE(pe.situacao, 'A') <> 'C'
-     ORDER BY pe.codigo_cliente, pe.data_criacao DESC, pe.sequencial_pedido DESC
   ),
   classificado AS MATERIALIZED (  -- computed once, read by every column below
     SELECT cli.*, ag.id_agenda_callcenter AS agenda_id, ag.data_agenda AS agenda_data,
@@ -234,22 +231,9 @@ BEGIN
     LEFT JOIN orvex_fin.tipo_cliente tc ON tc.id_tipo_cliente = k.id_tipo_cliente
     LEFT JOIN orvex_ven.regiao_venda rv ON rv.sequencial_regiao_venda = k.sequencial_regiao_venda
     LEFT JOIN orvex_fin.cidade ci ON ci.id_cidade = k.codigo_cidade
-    -- the last purchase: with "Meus Clientes" read through each client's
-    -- own orders at the top of an index; for every client, one pass over
-    -- the company's orders in that index's order (ultima) costs less than a
-    -- look-up per client. Each side is empty in the other mode.
-    LEFT JOIN ultima ut ON ut.codigo_cliente = k.codigo_cliente
-    LEFT JOIN LATERAL (
-         SELECT pe.data_criacao, pe.codigo_representante
-           FROM orvex_ven.pedido pe
-          WHERE v_meus AND pe.codigo_cliente = k.codigo_cliente AND pe.codigo_empresa = v_empresa
-            AND COALESCE(pe.situacao, 'A') <> 'C'
-          ORDER BY pe.data_criacao DESC, pe.sequencial_pedido DESC
-          LIMIT 1) um ON true
-    CROSS JOIN LATERAL (
-         SELECT CASE WHEN v_meus THEN um.data_criacao ELSE ut.data_criacao END AS data_criacao,
-                CASE WHEN v_meus THEN um.codigo_representante ELSE ut.codigo_representante END
-                  AS codigo_representante) u
+    -- the last purchase, kept per client by the order table's trigger
+    LEFT JOIN orvex_crm.cliente_ultima_compra u
+           ON u.codigo_empresa = v_empresa AND u.codigo_cliente = k.codigo_cliente
     LEFT JOIN orvex_fin.representante ru ON ru.codigo_representante = u.codigo_representante
     LEFT JOIN orvex_fin.situacao_cliente sc ON sc.codigo_situacao = k.codigo_situacao;
 END

@@ -82,6 +82,74 @@ TEST_F(FilaClientes, AScheduleIsOpenUntilACallNamesIt)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM orvex_crm.agenda_callcenter WHERE atendida")), QStringLiteral("0"));
 }
 
+// The last purchase the queue shows follows every change of a client's
+// orders (the queue reads it from the summary the order table keeps), and the
+// summary always equals what the orders themselves say.
+TEST_F(FilaClientes, TheLastPurchaseFollowsTheClientsOrders)
+{
+    auto ultima = [&](int cliente) {
+        data::Query q(conn, QStringLiteral(
+            "SELECT to_char(ultima_compra, 'YYYY-MM-DD HH24:MI'), codigo_agente_ultima_compra"
+            "  FROM orvex_crm.pkg_agenda_callcenter__ppl_clientes_telemarketing(0, 'T', :INICIO)"
+            " WHERE codigo_cliente = :CLIENTE"));
+        q.bind(QStringLiteral("INICIO"), QDateTime(QDate(2024, 5, 13), QTime(0, 0)));
+        q.bind(QStringLiteral("CLIENTE"), cliente);
+        q.exec();
+        return q.rowCount() == 1 && !q.value(0, 0).isNull()
+            ? q.value(0, 0).toString() + QStringLiteral(" / ") + q.value(0, 1).toString()
+            : QString();
+    };
+    auto divergencias = [&] {
+        return db.scalar(QStringLiteral(R"SQL(
+WITH pedidos AS (
+  SELECT DISTINCT ON (codigo_empresa, codigo_cliente)
+         codigo_empresa, codigo_cliente, sequencial_pedido, data_criacao, codigo_representante
+    FROM orvex_ven.pedido WHERE COALESCE(situacao, 'A') <> 'C'
+   ORDER BY codigo_empresa, codigo_cliente, data_criacao DESC, sequencial_pedido DESC),
+resumo AS (
+  SELECT codigo_empresa, codigo_cliente, sequencial_pedido, data_criacao, codigo_representante
+    FROM orvex_crm.cliente_ultima_compra)
+SELECT (SELECT count(*) FROM (SELECT * FROM pedidos EXCEPT SELECT * FROM resumo) a)
+     + (SELECT count(*) FROM (SELECT * FROM resumo EXCEPT SELECT * FROM pedidos) b))SQL")).toInt();
+    };
+    const QString novo = QStringLiteral(
+        "INSERT INTO orvex_ven.pedido (sequencial_pedido, numero_pedido, codigo_empresa, codigo_cliente,"
+        " codigo_representante, situacao, data_criacao, data_emissao) VALUES ");
+    struct Passo {
+        const char *sql;
+        const char *cliente506;
+        const char *cliente507;
+    };
+    const Passo passos[] = {
+        {"", "2024-05-13 10:20 / 8", "2024-05-14 11:00 / 8"},
+        {"(9003, 3, 1, 506, 7, 'E', '2024-05-15 09:00', '2024-05-15')", "2024-05-15 09:00 / 7", "2024-05-14 11:00 / 8"},
+        {"(9004, 4, 1, 506, 8, 'A', '2024-05-01 08:00', '2024-05-01')", "2024-05-15 09:00 / 7", "2024-05-14 11:00 / 8"},
+        {"(9005, 5, 1, 506, 8, 'C', '2024-05-16 08:00', '2024-05-16')", "2024-05-15 09:00 / 7", "2024-05-14 11:00 / 8"},
+        {"UPDATE orvex_ven.pedido SET situacao = 'C' WHERE sequencial_pedido = 9003", "2024-05-13 10:20 / 8",
+         "2024-05-14 11:00 / 8"},
+        {"UPDATE orvex_ven.pedido SET codigo_representante = 7 WHERE sequencial_pedido = 9001",
+         "2024-05-13 10:20 / 7", "2024-05-14 11:00 / 8"},
+        {"UPDATE orvex_ven.pedido SET codigo_cliente = 507 WHERE sequencial_pedido = 9001", "2024-05-01 08:00 / 8",
+         "2024-05-14 11:00 / 8"},
+        {"UPDATE orvex_ven.pedido SET data_criacao = '2024-05-17 07:00' WHERE sequencial_pedido = 9001",
+         "2024-05-01 08:00 / 8", "2024-05-17 07:00 / 7"},
+        {"UPDATE orvex_ven.pedido SET situacao = 'A' WHERE sequencial_pedido = 9005", "2024-05-16 08:00 / 8",
+         "2024-05-17 07:00 / 7"},
+        {"DELETE FROM orvex_ven.pedido WHERE sequencial_pedido IN (9004, 9005)", "", "2024-05-17 07:00 / 7"},
+    };
+    for (const Passo &p : passos) {
+        const QString sql = QString::fromUtf8(p.sql);
+        SCOPED_TRACE(sql.toStdString());
+        if (!sql.isEmpty())
+            db.exec(sql.startsWith(QLatin1Char('(')) ? novo + sql : sql);
+        EXPECT_EQ(ultima(506), QString::fromUtf8(p.cliente506));
+        EXPECT_EQ(ultima(507), QString::fromUtf8(p.cliente507));
+        EXPECT_EQ(divergencias(), 0);
+    }
+    db.exec(QStringLiteral("TRUNCATE orvex_ven.pedido CASCADE"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM orvex_crm.cliente_ultima_compra")), QStringLiteral("0"));
+}
+
 TEST_F(FilaClientes, AttendedRowsCarryTheirScheduleAndBlockedRowsTheirStatus)
 {
     DadosTelemarketing dados;

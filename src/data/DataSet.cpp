@@ -444,13 +444,11 @@ void DataSet::setActiveValue(Field &field, const QVariant &value)
 QVariant DataSet::valueAt(int row, int field) const
 {
     const int stored = d->filterActive ? d->visible[size_t(row)] : row;
-    if (d->state == State::Browse) {
-        // The grid's path: a row as read, straight from the stored columns.
-        const Field &f = *d->fields[size_t(field)];
-        const Row &r = d->rows[size_t(stored)];
-        if (!r.values && r.base >= 0 && f.m_column >= 0 && !f.isCalculated())
-            return d->result->value(r.base, f.m_column);
-    }
+    // The grid's path: a row as read, straight from the stored columns.
+    const Field &f = *d->fields[size_t(field)];
+    const Row &r = d->rows[size_t(stored)];
+    if (!r.values && f.m_column >= 0 && r.base >= 0 && d->state == State::Browse && !f.isCalculated())
+        return d->result->value(r.base, f.m_column);
     if (isEditing() && stored == d->editRow)
         return d->buffer[field];
     return rowValue(stored, field);

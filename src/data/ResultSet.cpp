@@ -137,21 +137,58 @@ bool parseStampMs(QByteArrayView text, qint64 &ms)
     return true;
 }
 
-double parseNumber(QByteArrayView text)
+// A date-time's text-format value, up to its terminating zero byte. The
+// server's usual shapes ("2024-03-05", "2024-03-05 14:30:15", with a
+// fraction or not) are read in place; any other goes to parseIso.
+bool parseStampMs(const char *p, qint64 &ms)
+{
+    auto digits = [&p](int at, int n, int &out) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i) {
+            const unsigned d = unsigned(p[i] - '0');
+            if (d > 9)
+                return false;
+            v = v * 10 + int(d);
+        }
+        out = v;
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    bool plain = digits(0, 4, year) && p[4] == '-' && digits(5, 2, month) && p[7] == '-' && digits(8, 2, day);
+    const char *rest = p + 10;
+    if (plain && *rest == ' ') {
+        plain = digits(11, 2, hour) && p[13] == ':' && digits(14, 2, minute) && p[16] == ':' && digits(17, 2, second);
+        rest = p + 19;
+        if (plain && *rest == '.') {
+            int n = 0;
+            for (++rest; unsigned(*rest - '0') <= 9; ++rest, ++n)
+                if (n < 3)
+                    msec = msec * 10 + (*rest - '0');
+            for (; n < 3; ++n)
+                msec *= 10;
+        }
+    }
+    if (!plain || *rest != '\0' || month < 1 || month > 12 || day < 1 || day > 31)
+        return parseStampMs(QByteArrayView(p, qsizetype(std::strlen(p))), ms);
+    ms = julianDay(year, month, day) * MsPerDay + ((hour * 60 + minute) * 60 + second) * qint64(1000) + msec;
+    return true;
+}
+
+// A number's text-format value, up to its terminating zero byte.
+double parseNumber(const char *text)
 {
     // Nearly every number comes as a plain decimal ("-1234.50"). With at
     // most 15 digits its digits are an exact double, and one division by an
     // exact power of ten rounds correctly: the very double from_chars gives.
     static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    const bool negative = p < end && *p == '-';
+    const char *p = text;
+    const bool negative = *p == '-';
     p += negative;
     quint64 digits = 0;
     int count = 0, scale = 0;
     bool point = false;
-    for (; p < end; ++p) {
+    for (;; ++p) {
         const unsigned digit = unsigned(*p - '0');
         if (digit < 10) {
             digits = digits * 10 + digit;
@@ -163,14 +200,15 @@ double parseNumber(QByteArrayView text)
             break;
         }
     }
-    if (p == end && count > 0 && count <= 15) {
+    if (*p == '\0' && count > 0 && count <= 15) {
         const double v = double(digits) / Tens[scale];
         return negative ? -v : v;
     }
     double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const char *const end = p + std::strlen(p);
+    const auto r = std::from_chars(text, end, v);
     if (r.ec != std::errc())
-        v = QString::fromLatin1(text).toDouble(); // NaN, Infinity
+        v = QString::fromLatin1(text, end - text).toDouble(); // NaN, Infinity
     return v;
 }
 
@@ -289,30 +327,31 @@ void ResultSet::load(pg_result *result)
         for (int c = 0; c < n; ++c) {
             Store &s = m_stores[size_t(c)];
             const char *value = PQgetvalue(result, r, c);
-            const int length = PQgetlength(result, r, c);
-            // Text-format values: only an empty one may be a NULL.
-            bool null = length == 0 && PQgetisnull(result, r, c);
-            const QByteArrayView text(value, length);
+            // A text-format value ends in a zero byte, and only an empty one
+            // may be a NULL: a number, a boolean or a date-time needs neither
+            // its length nor a second look.
+            bool null = value[0] == '\0' && PQgetisnull(result, r, c);
             switch (s.kind) {
             case Cell::Text:
             case Cell::Other: {
                 size_t &end = cursor[size_t(c)];
                 s.starts[size_t(r)] = quint32(end);
-                if (!null && length > 0) {
+                const int length = null ? 0 : PQgetlength(result, r, c);
+                if (length > 0) {
                     std::memcpy(arena + end, value, size_t(length));
                     end += size_t(length);
                 }
                 break;
             }
             case Cell::Number:
-                s.fixed[size_t(r)].number = null ? 0 : parseNumber(text);
+                s.fixed[size_t(r)].number = null ? 0 : parseNumber(value);
                 break;
             case Cell::Bool:
-                s.fixed[size_t(r)].number = (!null && length > 0 && value[0] == 't') ? 1 : 0;
+                s.fixed[size_t(r)].number = value[0] == 't' ? 1 : 0;
                 break;
             case Cell::DateTime:
                 s.fixed[size_t(r)].stamp = 0;
-                if (!null && !parseStampMs(text, s.fixed[size_t(r)].stamp))
+                if (!null && !parseStampMs(value, s.fixed[size_t(r)].stamp))
                     null = true; // infinity and the like: nothing to show or compare
                 break;
             default:
@@ -357,6 +396,22 @@ size_t ResultSet::storageBytes() const
     return m_block.reserved + m_stores.capacity() * sizeof(Store);
 }
 
+namespace {
+thread_local ResultSet::BlockReuse *t_blockReuse = nullptr;
+}
+
+ResultSet::BlockReuse::BlockReuse(std::shared_ptr<const ResultSet> old)
+    : m_old(old && old.use_count() == 1 ? std::move(old) : nullptr)
+    , m_outer(t_blockReuse)
+{
+    t_blockReuse = this;
+}
+
+ResultSet::BlockReuse::~BlockReuse()
+{
+    t_blockReuse = m_outer;
+}
+
 ResultSet::Block ResultSet::Block::allocate(size_t bytes)
 {
     Block b;
@@ -366,7 +421,22 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
     // instead of once per 4 KiB page. A block of a few pages is not worth the
     // rounding up and the clearing of whole huge pages.
     constexpr size_t HugePage = size_t(2) << 20;
-    if (bytes >= 4 * HugePage) {
+    const bool huge = bytes >= 4 * HugePage;
+#else
+    const bool huge = false;
+#endif
+    // The block of rows let go just before, when it fits without wasting
+    // more than an eighth of itself.
+    if (BlockReuse *reuse = t_blockReuse; reuse && reuse->m_old) {
+        Block &spare = reuse->m_old->m_block;
+        if (spare.data && spare.reserved >= bytes && spare.reserved - bytes <= bytes / 8) {
+            b = std::move(spare);
+            reuse->m_old.reset();
+            return b;
+        }
+    }
+#ifdef __linux__
+    if (huge) {
         b.reserved = (bytes + HugePage - 1) & ~(HugePage - 1);
         b.data = static_cast<char *>(std::aligned_alloc(HugePage, b.reserved));
         if (!b.data)

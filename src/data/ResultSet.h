@@ -32,6 +32,25 @@ public:
         int tableColumn = 0; // attribute number in that table, 0 if none
     };
 
+    // While one lives, the first ResultSet built on this thread whose columns
+    // fit the block of `old` (a result nothing else holds any more) takes
+    // that block instead of allocating one: a dataset read again right
+    // after it was closed keeps using memory already mapped, where a fresh
+    // block is new pages the system has to fault in and clear. An untaken
+    // block is freed with `old` at the end.
+    class BlockReuse {
+    public:
+        explicit BlockReuse(std::shared_ptr<const ResultSet> old);
+        ~BlockReuse();
+        BlockReuse(const BlockReuse &) = delete;
+        BlockReuse &operator=(const BlockReuse &) = delete;
+
+    private:
+        friend class ResultSet;
+        std::shared_ptr<const ResultSet> m_old;
+        BlockReuse *m_outer = nullptr;
+    };
+
     explicit ResultSet(pg_result *result); // takes ownership
     ~ResultSet();
     ResultSet(const ResultSet &) = delete;
@@ -142,7 +161,7 @@ private:
     int m_rows = 0;
     std::vector<Column> m_columns;
     std::vector<Store> m_stores;
-    Block m_block;
+    mutable Block m_block; // handed on by a BlockReuse once the rows are let go
     char *m_arena = nullptr; // inside m_block
     size_t m_arenaSize = 0;
 };

@@ -425,8 +425,8 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
 #else
     const bool huge = false;
 #endif
-    // The block of rows let go just before, when it fits without wasting
-    // more than an eighth of itself.
+    // The block of rows let go just before, when it fits with no more than
+    // an eighth of it to spare.
     if (BlockReuse *reuse = t_blockReuse; reuse && reuse->m_old) {
         Block &spare = reuse->m_old->m_block;
         if (spare.data && spare.reserved >= bytes && spare.reserved - bytes <= bytes / 8) {
@@ -445,7 +445,10 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
         return b;
     }
 #endif
-    b.reserved = bytes ? bytes : 1;
+    // A thirty-second more, so the same statement read again with a few
+    // more rows or longer texts still fits (a huge-page block has the
+    // rounding up to whole pages for that).
+    b.reserved = bytes ? bytes + bytes / 32 : 1;
     b.data = static_cast<char *>(std::malloc(b.reserved));
     if (!b.data)
         throw std::bad_alloc();

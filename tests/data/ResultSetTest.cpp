@@ -71,8 +71,9 @@ TEST_F(ResultSetTest, ValuesAreTheVariantsQtBuilds)
             EXPECT_EQ(v.metaType(), c.expected.metaType());
             EXPECT_EQ(v.isNull(), c.expected.isNull());
             EXPECT_EQ(v, c.expected);
-            if (c.expected.metaType() != QMetaType::fromType<QDateTime>()) // a date-time's text names its zone
+            if (c.expected.metaType() != QMetaType::fromType<QDateTime>()) { // a date-time's text names its zone
                 EXPECT_EQ(v.toString(), c.expected.toString());
+            }
             QVariant copy = v;
             EXPECT_EQ(copy, v);
             copy.setValue(QStringLiteral("outro"));
@@ -142,8 +143,9 @@ TEST_F(ResultSetTest, RepeatedAndDistinctTextsReadBackAsSent)
     }
 }
 
-// A dataset closed and opened again reads the rows as they are now, and the
-// rows of an earlier open held elsewhere stay as they were.
+// A dataset closed and opened again reads the rows as they are now, nulls
+// where they are now (the rows of the round before had them elsewhere), and
+// the values of an earlier open held elsewhere stay as they were.
 TEST_F(ResultSetTest, ReopenedDataSetReadsTheNewRows)
 {
     connection->execute(QStringLiteral("CREATE TEMP TABLE fila_teste AS"
@@ -153,15 +155,22 @@ TEST_F(ResultSetTest, ReopenedDataSetReadsTheNewRows)
     ds.open();
     const QVariant antes = ds.valueAt(2999, 1);
     for (int round = 1; round <= 3; ++round) {
-        connection->execute(QStringLiteral("UPDATE fila_teste SET nome = 'volta %1 ' || codigo").arg(round));
+        // Odd rounds leave the even codes without a name, even rounds the odd ones.
+        connection->execute(QStringLiteral("UPDATE fila_teste SET nome = CASE WHEN codigo % 2 = %1 THEN NULL"
+                                           " ELSE 'volta %2 ' || codigo END").arg(round % 2 == 1 ? 0 : 1).arg(round));
         if (round == 3)
             connection->execute(QStringLiteral("DELETE FROM fila_teste WHERE codigo > 1000"));
         ds.close();
         ds.open();
         ASSERT_EQ(ds.recordCount(), round == 3 ? 1000 : 3000);
         for (int r = 0; r < ds.recordCount(); ++r) {
-            ASSERT_EQ(ds.valueAt(r, 0).toInt(), r + 1);
-            ASSERT_EQ(ds.valueAt(r, 1).toString(), QStringLiteral("volta %1 %2").arg(round).arg(r + 1));
+            const int codigo = r + 1;
+            ASSERT_EQ(ds.valueAt(r, 0).toInt(), codigo);
+            const QVariant nome = ds.valueAt(r, 1);
+            if (codigo % 2 == (round % 2 == 1 ? 0 : 1))
+                ASSERT_TRUE(nome.isNull()) << round << " " << codigo;
+            else
+                ASSERT_EQ(nome.toString(), QStringLiteral("volta %1 %2").arg(round).arg(codigo));
         }
     }
     EXPECT_EQ(antes.toString(), QStringLiteral("cliente 3000"));

@@ -170,13 +170,14 @@ Q_ALWAYS_INLINE QVariant ResultSet::value(int row, int column) const
 {
     const Store &s = m_stores[size_t(column)];
     const bool null = nullAt(s, row);
-    // A grid reads row by row, across every column: some forty streams of
-    // memory at once, more than the processor follows on its own. Each read
-    // asks for the column's values a few rows on (a hint, never a fault).
+    // A grid reads row by row, across every column: a stream of memory per
+    // column at once, more than the processor follows on its own. Each read
+    // asks for the column's values a few rows on (a hint: it never faults,
+    // past the end of the block either).
     if (s.fixed)
-        __builtin_prefetch(s.fixed + row + PrefetchRows);
+        __builtin_prefetch(reinterpret_cast<const void *>(quintptr(s.fixed + row) + PrefetchRows * sizeof(Slot)));
     else if (s.starts)
-        __builtin_prefetch(m_arena + s.starts[size_t(row)] + 256);
+        __builtin_prefetch(reinterpret_cast<const void *>(quintptr(m_arena + s.starts[size_t(row)]) + 256));
     // A null number or boolean is stored as 0, the default a null QVariant of
     // the type holds.
     switch (s.reader) {

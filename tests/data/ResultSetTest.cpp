@@ -2,11 +2,13 @@
 #include "data/DataSet.h"
 #include "data/Query.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
+#include <malloc.h>
 
 using namespace orvex::data;
 
@@ -174,6 +176,27 @@ TEST_F(ResultSetTest, ReopenedDataSetReadsTheNewRows)
         }
     }
     EXPECT_EQ(antes.toString(), QStringLiteral("cliente 3000"));
+}
+
+// A closed dataset keeps no memory for its rows once the event loop has run.
+TEST_F(ResultSetTest, ClosedDataSetLetsItsRowsGo)
+{
+    auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    DataSet ds(*connection);
+    ds.setSql(QStringLiteral("SELECT g, repeat('x', 100) || g AS texto FROM generate_series(1, 20000) g"));
+    ds.open();
+    ds.close();
+    QCoreApplication::sendPostedEvents();
+    const size_t closed = heapInUse();
+    ds.open();
+    const size_t open = heapInUse();
+    ASSERT_GT(open, closed + 2000000); // the rows: some 2 MB
+    ds.close();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LT(heapInUse(), closed + 100000);
 }
 
 } // namespace orvex::test

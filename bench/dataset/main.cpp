@@ -8,7 +8,10 @@
 //   locate - the desk's counters: one locate per day of the week, first call
 //            and the ones after it, and a locate on a key of unique values
 // at 10,000, 100,000 and 400,000 rows of 20 columns, to show how cost grows.
-// Absolute times on a shared machine are noise: the ratios are the measure.
+// The two reads take turns run by run (many more runs at the small sizes),
+// and the medians of each side, of their ratio run by run and of the client's
+// CPU time are shown. Absolute times on a shared machine are noise: the ratios
+// are the measure.
 // Needs a PostgreSQL server named by the libpq environment; writes nothing
 // but temporary tables of its own session.
 #include "data/Connection.h"
@@ -31,6 +34,13 @@ using namespace orvex::data;
 namespace {
 
 constexpr int Runs = 5;
+
+// Runs of the read comparison per size: about the same time at each size, so
+// the small sizes, quick and noisy, get many more samples.
+int readRuns(int rows)
+{
+    return rows <= 10000 ? 61 : rows <= 100000 ? 15 : 7;
+}
 
 // Column kinds of the table below, for the libpq reader (text, number, date-time).
 enum Kind { T, N, D };
@@ -116,8 +126,15 @@ qint64 stampOf(const char *p, int length)
     return days * 86400 + secs;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 struct Sizes {
-    int rows;
+    int rows, runs;
+    double pairRatio; // median over the runs of dataset / libpq, each pair run back to back
     double libpqReadMs, dataSetReadMs, dataSetOpenMs;
     double libpqCpuMs, dataSetCpuMs;
     double rawBytes, dataSetBytes, libpqBytes;
@@ -135,7 +152,7 @@ Sizes measure(Connection &connection, int rows)
 
     // Plain libpq: run, read and convert every value, free.
     double checksum = 0;
-    s.libpqReadMs = medianMs([&] {
+    auto libpqRead = [&] {
         PGresult *r = PQexecParams(pg, Select, 0, nullptr, nullptr, nullptr, nullptr, 0);
         const int n = PQntuples(r), m = PQnfields(r);
         if (n != rows || m != int(std::size(Kinds)))
@@ -163,7 +180,59 @@ Sizes measure(Connection &connection, int rows)
             }
         }
         PQclear(r);
-    }, Runs, &s.libpqCpuMs);
+    };
+
+    // The DataSet: open, then every value through the public API.
+    DataSet reader(connection);
+    reader.setSql(QString::fromUtf8(Select));
+    auto dataSetRead = [&] {
+        reader.close();
+        reader.open();
+        const int n = reader.recordCount(), m = reader.fieldCount();
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < m; ++c) {
+                const QVariant v = reader.valueAt(i, c);
+                checksum += v.isNull() ? 0 : 1;
+            }
+    };
+
+    // The two sides take turns, each run's first side alternating, so both
+    // meet the same load from whatever else the machine runs; a warm-up run
+    // of each goes first.
+    libpqRead();
+    dataSetRead();
+    const int runs = readRuns(rows);
+    std::vector<double> libpqMs, dataSetMs, libpqCpu, dataSetCpu, pairRatios;
+    for (int i = 0; i < runs; ++i) {
+        double wall[2], cpu[2];
+        for (int k = 0; k < 2; ++k) {
+            const bool libpqSide = (k == 0) == (i % 2 == 0);
+            const double c0 = cpuMs();
+            const auto start = std::chrono::steady_clock::now();
+            if (libpqSide)
+                libpqRead();
+            else
+                dataSetRead();
+            wall[libpqSide ? 0 : 1] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            cpu[libpqSide ? 0 : 1] = cpuMs() - c0;
+        }
+        libpqMs.push_back(wall[0]);
+        dataSetMs.push_back(wall[1]);
+        libpqCpu.push_back(cpu[0]);
+        dataSetCpu.push_back(cpu[1]);
+        pairRatios.push_back(wall[1] / wall[0]);
+    }
+    s.runs = runs;
+    s.libpqReadMs = median(libpqMs);
+    s.dataSetReadMs = median(dataSetMs);
+    s.libpqCpuMs = median(libpqCpu);
+    s.dataSetCpuMs = median(dataSetCpu);
+    s.pairRatio = median(pairRatios);
+    s.dataSetOpenMs = medianMs([&] {
+        reader.close();
+        reader.open();
+    }, runs);
+    reader.close();
 
     // The raw values, and libpq's own result size for reference.
     size_t before = heapInUse();
@@ -175,25 +244,6 @@ Sizes measure(Connection &connection, int rows)
                 s.rawBytes += Kinds[c] == T ? PQgetlength(held, i, c) : 8;
     PQclear(held);
 
-    // The DataSet: open, then every value through the public API.
-    {
-        DataSet ds(connection);
-        ds.setSql(QString::fromUtf8(Select));
-        s.dataSetReadMs = medianMs([&] {
-            ds.close();
-            ds.open();
-            const int n = ds.recordCount(), m = ds.fieldCount();
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < m; ++c) {
-                    const QVariant v = ds.valueAt(i, c);
-                    checksum += v.isNull() ? 0 : 1;
-                }
-        }, Runs, &s.dataSetCpuMs);
-        s.dataSetOpenMs = medianMs([&] {
-            ds.close();
-            ds.open();
-        });
-    }
     {
         before = heapInUse();
         DataSet ds(connection);
@@ -248,6 +298,9 @@ int main(int argc, char **argv)
                         s.libpqReadMs, s.dataSetReadMs, s.dataSetReadMs / s.libpqReadMs, s.dataSetOpenMs,
                         s.rawBytes / s.rows, s.dataSetBytes / s.rows, s.dataSetBytes / s.rawBytes,
                         s.libpqBytes / s.rows, s.filterMs, s.locateFirstMs, s.locateAfterMs);
+        for (const Sizes &s : all)
+            std::printf("rows %d: %d interleaved runs; median of each run's dataset / libpq ratio %.2f\n", s.rows,
+                        s.runs, s.pairRatio);
         for (const Sizes &s : all)
             std::printf("rows %d: client CPU of the read: libpq %.1f ms, dataset %.1f ms -> ratio %.2f\n", s.rows,
                         s.libpqCpuMs, s.dataSetCpuMs, s.dataSetCpuMs / s.libpqCpuMs);

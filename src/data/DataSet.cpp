@@ -62,6 +62,10 @@ struct DataSet::Private {
     QString updateTable;
     std::vector<std::unique_ptr<Field>> fields;
     std::shared_ptr<const ResultSet> result;
+    // The rows of the last close, kept until the event loop runs again: an
+    // open() before that (a screen reloading its dataset) reads into their
+    // block (see ResultSet::BlockReuse).
+    std::shared_ptr<const ResultSet> closedResult;
     std::vector<Row> rows;
     quint32 nextId = 0;
     bool active = false;
@@ -444,13 +448,11 @@ void DataSet::setActiveValue(Field &field, const QVariant &value)
 QVariant DataSet::valueAt(int row, int field) const
 {
     const int stored = d->filterActive ? d->visible[size_t(row)] : row;
-    if (d->state == State::Browse) {
-        // The grid's path: a row as read, straight from the stored columns.
-        const Field &f = *d->fields[size_t(field)];
-        const Row &r = d->rows[size_t(stored)];
-        if (!r.values && r.base >= 0 && f.m_column >= 0 && !f.isCalculated())
-            return d->result->value(r.base, f.m_column);
-    }
+    // The grid's path: a row as read, straight from the stored columns.
+    const Field &f = *d->fields[size_t(field)];
+    const Row &r = d->rows[size_t(stored)];
+    if (!r.values && f.m_column >= 0 && r.base >= 0 && d->state == State::Browse && !f.isCalculated())
+        return d->result->value(r.base, f.m_column);
     if (isEditing() && stored == d->editRow)
         return d->buffer[field];
     return rowValue(stored, field);
@@ -523,7 +525,10 @@ void DataSet::open()
     if (d->active)
         return;
     fire(Event::BeforeOpen);
-    d->query.exec();
+    {
+        ResultSet::BlockReuse reuse(std::move(d->closedResult));
+        d->query.exec();
+    }
     d->result = d->query.result();
     d->query.clearResult(); // the dataset alone holds the rows, and lets them go on close
     bindFields();
@@ -576,6 +581,12 @@ void DataSet::close()
     d->state = State::Inactive;
     std::vector<Row>().swap(d->rows);
     d->dropLocateIndex();
+    if (d->result && d->result.use_count() == 1) {
+        const bool pending = d->closedResult != nullptr;
+        d->closedResult = std::move(d->result);
+        if (!pending)
+            QMetaObject::invokeMethod(this, [this] { d->closedResult.reset(); }, Qt::QueuedConnection);
+    }
     d->result.reset();
     d->visible.clear();
     d->filterActive = false;

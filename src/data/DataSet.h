@@ -86,6 +86,8 @@ public:
     void open();
     // Opens an empty dataset with the declared fields and no statement.
     void createDataSet();
+    // Lets the rows go; their memory once the event loop runs again, so an
+    // open() right after (a screen reloading its rows) reads into it.
     void close();
     void refresh();
     bool isActive() const;

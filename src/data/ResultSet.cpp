@@ -1,6 +1,7 @@
 #include "ResultSet.h"
 
 #include <QTime>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -76,7 +77,7 @@ bool parseIso(QByteArrayView text, Stamp &s)
             s.msec = ms;
         }
     }
-    if (text.endsWith(" BC"))
+    if (text.size() > 3 && text.back() == 'C' && text.endsWith(" BC"))
         s.year = 1 - s.year;
     return s.month >= 1 && s.month <= 12 && s.day >= 1 && s.day <= 31;
 }
@@ -90,11 +91,40 @@ qint64 julianDay(int y, int m, int d)
 }
 
 constexpr qint64 MsPerDay = 86400000;
+constexpr qint64 UnixEpochMs = qint64(2440588) * MsPerDay; // 1970-01-01 as wall-clock ms from Julian day 0
+constexpr int IrregularOffset = INT_MIN;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The local zone's offset from UTC in seconds on a Julian day, taken at
+// noon and kept per day; IrregularOffset for a day whose neighbours' noons
+// differ from its own, one that holds (or touches) a change of offset.
+int localOffsetOfDay(qint64 day)
+{
+    thread_local std::unordered_map<qint64, int> noonOffsets;
+    thread_local std::unordered_map<qint64, int> dayOffsets;
+    thread_local qint64 lastDay = LLONG_MIN;
+    thread_local int lastOffset = 0;
+    if (day == lastDay)
+        return lastOffset;
+    auto found = dayOffsets.find(day);
+    if (found == dayOffsets.end()) {
+        auto noon = [&](qint64 jd) {
+            auto it = noonOffsets.find(jd);
+            if (it == noonOffsets.end())
+                it = noonOffsets.emplace(jd, QDateTime(QDate::fromJulianDay(jd), QTime(12, 0)).offsetFromUtc()).first;
+            return it->second;
+        };
+        const int offset = noon(day);
+        found = dayOffsets.emplace(day, noon(day - 1) == offset && noon(day + 1) == offset ? offset : IrregularOffset).first;
+    }
+    lastDay = day;
+    lastOffset = found->second;
+    return lastOffset;
 }
 
 bool parseStampMs(QByteArrayView text, qint64 &ms)
@@ -107,16 +137,104 @@ bool parseStampMs(QByteArrayView text, qint64 &ms)
     return true;
 }
 
-double parseNumber(QByteArrayView text)
+// A date-time's text-format value, up to its terminating zero byte. The
+// server's usual shapes ("2024-03-05", "2024-03-05 14:30:15", with a
+// fraction or not) are read in place; any other goes to parseIso.
+bool parseStampMs(const char *p, qint64 &ms)
 {
+    auto digits = [&p](int at, int n, int &out) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i) {
+            const unsigned d = unsigned(p[i] - '0');
+            if (d > 9)
+                return false;
+            v = v * 10 + int(d);
+        }
+        out = v;
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    bool plain = digits(0, 4, year) && p[4] == '-' && digits(5, 2, month) && p[7] == '-' && digits(8, 2, day);
+    const char *rest = p + 10;
+    if (plain && *rest == ' ') {
+        plain = digits(11, 2, hour) && p[13] == ':' && digits(14, 2, minute) && p[16] == ':' && digits(17, 2, second);
+        rest = p + 19;
+        if (plain && *rest == '.') {
+            int n = 0;
+            for (++rest; unsigned(*rest - '0') <= 9; ++rest, ++n)
+                if (n < 3)
+                    msec = msec * 10 + (*rest - '0');
+            for (; n < 3; ++n)
+                msec *= 10;
+        }
+    }
+    if (!plain || *rest != '\0' || month < 1 || month > 12 || day < 1 || day > 31)
+        return parseStampMs(QByteArrayView(p, qsizetype(std::strlen(p))), ms);
+    ms = julianDay(year, month, day) * MsPerDay + ((hour * 60 + minute) * 60 + second) * qint64(1000) + msec;
+    return true;
+}
+
+// A number's text-format value, up to its terminating zero byte.
+double parseNumber(const char *text)
+{
+    // Nearly every number comes as a plain decimal ("-1234.50"). With at
+    // most 15 digits its digits are an exact double, and one division by an
+    // exact power of ten rounds correctly: the very double from_chars gives.
+    static constexpr double Tens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char *p = text;
+    const bool negative = *p == '-';
+    p += negative;
+    quint64 digits = 0;
+    int count = 0, scale = 0;
+    bool point = false;
+    for (;; ++p) {
+        const unsigned digit = unsigned(*p - '0');
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+            scale += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (*p == '\0' && count > 0 && count <= 15) {
+        const double v = double(digits) / Tens[scale];
+        return negative ? -v : v;
+    }
     double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const char *const end = p + std::strlen(p);
+    const auto r = std::from_chars(text, end, v);
     if (r.ec != std::errc())
-        v = QString::fromLatin1(text).toDouble(); // NaN, Infinity
+        v = QString::fromLatin1(text, end - text).toDouble(); // NaN, Infinity
     return v;
 }
 
 } // namespace
+
+ResultSet::Reader ResultSet::readerOf(QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::Double:
+        return Reader::Double;
+    case QMetaType::SChar:
+        return Reader::Int8;
+    case QMetaType::Short:
+        return Reader::Int16;
+    case QMetaType::Int:
+        return Reader::Int32;
+    case QMetaType::Bool:
+        return Reader::Bool;
+    case QMetaType::QDateTime:
+        return Reader::DateTime;
+    case QMetaType::QString:
+        return Reader::Text;
+    default:
+        return Reader::Other;
+    }
+}
 
 ResultSet::ResultSet(pg_result *result)
 {
@@ -154,8 +272,10 @@ void ResultSet::load(pg_result *result)
     size_t fixedColumns = 0;
     for (int c = 0; c < n; ++c) {
         Store &s = m_stores[size_t(c)];
-        s.kind = kindOf(m_columns[size_t(c)].metaType);
-        s.typeId = m_columns[size_t(c)].metaType.id();
+        const QMetaType type = m_columns[size_t(c)].metaType;
+        s.kind = kindOf(type);
+        s.reader = readerOf(type);
+        s.null = QVariant(type);
         if (s.kind == Cell::Text || s.kind == Cell::Other)
             textColumns.push_back(c);
         else
@@ -207,30 +327,31 @@ void ResultSet::load(pg_result *result)
         for (int c = 0; c < n; ++c) {
             Store &s = m_stores[size_t(c)];
             const char *value = PQgetvalue(result, r, c);
-            const int length = PQgetlength(result, r, c);
-            // Text-format values: only an empty one may be a NULL.
-            bool null = length == 0 && PQgetisnull(result, r, c);
-            const QByteArrayView text(value, length);
+            // A text-format value ends in a zero byte, and only an empty one
+            // may be a NULL: a number, a boolean or a date-time needs neither
+            // its length nor a second look.
+            bool null = value[0] == '\0' && PQgetisnull(result, r, c);
             switch (s.kind) {
             case Cell::Text:
             case Cell::Other: {
                 size_t &end = cursor[size_t(c)];
                 s.starts[size_t(r)] = quint32(end);
-                if (!null && length > 0) {
+                const int length = null ? 0 : PQgetlength(result, r, c);
+                if (length > 0) {
                     std::memcpy(arena + end, value, size_t(length));
                     end += size_t(length);
                 }
                 break;
             }
             case Cell::Number:
-                s.fixed[size_t(r)].number = null ? 0 : parseNumber(text);
+                s.fixed[size_t(r)].number = null ? 0 : parseNumber(value);
                 break;
             case Cell::Bool:
-                s.fixed[size_t(r)].number = (!null && length > 0 && value[0] == 't') ? 1 : 0;
+                s.fixed[size_t(r)].number = value[0] == 't' ? 1 : 0;
                 break;
             case Cell::DateTime:
                 s.fixed[size_t(r)].stamp = 0;
-                if (!null && !parseStampMs(text, s.fixed[size_t(r)].stamp))
+                if (!null && !parseStampMs(value, s.fixed[size_t(r)].stamp))
                     null = true; // infinity and the like: nothing to show or compare
                 break;
             default:
@@ -240,13 +361,55 @@ void ResultSet::load(pg_result *result)
                 s.nulls[size_t(r) >> 6] |= quint64(1) << (r & 63);
         }
     }
-    for (int c : textColumns)
-        m_stores[size_t(c)].starts[rows] = quint32(cursor[size_t(c)]);
+    for (int c : textColumns) {
+        Store &s = m_stores[size_t(c)];
+        s.starts[rows] = quint32(cursor[size_t(c)]);
+        if (s.reader == Reader::Text && repetitive(s))
+            s.reader = Reader::RepeatedText;
+    }
+}
+
+bool ResultSet::repetitive(const Store &s) const
+{
+    // Rows spread over the result: mostly short texts, and few distinct ones.
+    constexpr int Samples = 64;
+    if (m_rows < 2 * Samples)
+        return false;
+    std::array<QByteArrayView, Samples> seen;
+    int distinct = 0, shortOnes = 0;
+    for (int i = 0; i < Samples; ++i) {
+        const int row = int(qint64(i) * m_rows / Samples);
+        if (nullAt(s, row))
+            continue;
+        const QByteArrayView text = textAt(s, row);
+        if (text.size() > KeptTextBytes)
+            continue;
+        ++shortOnes;
+        if (std::find(seen.begin(), seen.begin() + distinct, text) == seen.begin() + distinct)
+            seen[size_t(distinct++)] = text;
+    }
+    return shortOnes >= Samples / 2 && distinct * 4 <= shortOnes;
 }
 
 size_t ResultSet::storageBytes() const
 {
     return m_block.reserved + m_stores.capacity() * sizeof(Store);
+}
+
+namespace {
+thread_local ResultSet::BlockReuse *t_blockReuse = nullptr;
+}
+
+ResultSet::BlockReuse::BlockReuse(std::shared_ptr<const ResultSet> old)
+    : m_old(old && old.use_count() == 1 ? std::move(old) : nullptr)
+    , m_outer(t_blockReuse)
+{
+    t_blockReuse = this;
+}
+
+ResultSet::BlockReuse::~BlockReuse()
+{
+    t_blockReuse = m_outer;
 }
 
 ResultSet::Block ResultSet::Block::allocate(size_t bytes)
@@ -258,7 +421,22 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
     // instead of once per 4 KiB page. A block of a few pages is not worth the
     // rounding up and the clearing of whole huge pages.
     constexpr size_t HugePage = size_t(2) << 20;
-    if (bytes >= 4 * HugePage) {
+    const bool huge = bytes >= 4 * HugePage;
+#else
+    const bool huge = false;
+#endif
+    // The block of rows let go just before, when it fits with no more than
+    // an eighth of it to spare.
+    if (BlockReuse *reuse = t_blockReuse; reuse && reuse->m_old) {
+        Block &spare = reuse->m_old->m_block;
+        if (spare.data && spare.reserved >= bytes && spare.reserved - bytes <= bytes / 8) {
+            b = std::move(spare);
+            reuse->m_old.reset();
+            return b;
+        }
+    }
+#ifdef __linux__
+    if (huge) {
         b.reserved = (bytes + HugePage - 1) & ~(HugePage - 1);
         b.data = static_cast<char *>(std::aligned_alloc(HugePage, b.reserved));
         if (!b.data)
@@ -267,7 +445,10 @@ ResultSet::Block ResultSet::Block::allocate(size_t bytes)
         return b;
     }
 #endif
-    b.reserved = bytes ? bytes : 1;
+    // A thirty-second more, so the same statement read again with a few
+    // more rows or longer texts still fits (a huge-page block has the
+    // rounding up to whole pages for that).
+    b.reserved = bytes ? bytes + bytes / 32 : 1;
     b.data = static_cast<char *>(std::malloc(b.reserved));
     if (!b.data)
         throw std::bad_alloc();
@@ -299,31 +480,31 @@ bool ResultSet::isNull(int row, int column) const
     return nullAt(m_stores[size_t(column)], row);
 }
 
-QVariant ResultSet::value(int row, int column) const
+QVariant ResultSet::keptText(QByteArrayView text)
 {
-    const Store &s = m_stores[size_t(column)];
-    if (nullAt(s, row))
-        return QVariant(m_columns[size_t(column)].metaType);
-    switch (s.typeId) {
-    case QMetaType::Double:
-        return QVariant(s.fixed[size_t(row)].number);
-    case QMetaType::SChar:
-        return QVariant::fromValue(qint8(s.fixed[size_t(row)].number));
-    case QMetaType::Short:
-        return QVariant::fromValue(qint16(s.fixed[size_t(row)].number));
-    case QMetaType::Int:
-        return QVariant(int(s.fixed[size_t(row)].number));
-    case QMetaType::Bool:
-        return QVariant(s.fixed[size_t(row)].number != 0);
-    case QMetaType::QDateTime:
-        return localDateTime(s.fixed[size_t(row)].stamp);
-    case QMetaType::QString:
-        return QString::fromUtf8(textAt(s, row));
-    default: {
-        const Column &col = m_columns[size_t(column)];
-        return fromText(textAt(s, row), col.type, col.metaType);
+    struct Kept {
+        quint64 bytes[2] = {~quint64(0), ~quint64(0)}; // never the bytes of a text: those end in zeros
+        qsizetype size = -1;
+        QString value;
+    };
+    thread_local std::array<Kept, 256> kept;
+    quint64 bytes[2] = {0, 0};
+    std::memcpy(bytes, text.data(), size_t(text.size()));
+    const quint64 mix = (bytes[0] * 0x9E3779B97F4A7C15ULL) ^ (bytes[1] * 0xC2B2AE3D27D4EB4FULL) ^ quint64(text.size());
+    Kept &slot = kept[size_t((mix * 0x9E3779B97F4A7C15ULL) >> 56)];
+    if (slot.size != text.size() || slot.bytes[0] != bytes[0] || slot.bytes[1] != bytes[1]) {
+        slot.value = QString::fromUtf8(text);
+        slot.bytes[0] = bytes[0];
+        slot.bytes[1] = bytes[1];
+        slot.size = text.size();
     }
-    }
+    return variantOf(QString(slot.value));
+}
+
+QVariant ResultSet::otherValue(const Store &s, int row, int column) const
+{
+    const Column &col = m_columns[size_t(column)];
+    return fromText(textAt(s, row), col.type, col.metaType);
 }
 
 Cell ResultSet::cell(int row, int column) const
@@ -458,53 +639,40 @@ QDateTime ResultSet::dateTimeOfStamp(qint64 stamp)
 
 QDateTime ResultSet::localDateTime(qint64 stampMs)
 {
-    // The date columns of a listing repeat a handful of values (the days of
-    // a week, midnight of a few dates): the date-times built last are kept
-    // by their value, and a repeat shares the kept one's data (a QDateTime
-    // copy does) instead of allocating its own.
+    return localDateTimeValue(stampMs).value<QDateTime>();
+}
+
+QVariant ResultSet::localDateTimeValue(qint64 stampMs)
+{
+    const qint64 day = floorDiv(stampMs, MsPerDay);
+    const int offset = localOffsetOfDay(day);
+    if (offset == 0) // UTC: the QDateTime holds its instant in place, there is nothing to share
+        return variantMade<QDateTime>([&] { return QDateTime::fromMSecsSinceEpoch(stampMs - UnixEpochMs, Qt::UTC); });
+    // Any other offset puts the QDateTime's data on the heap. The date
+    // columns of a listing repeat a handful of values (the days of a week,
+    // midnight of a few dates): the values built last are kept by their wall
+    // clock, and a repeat shares the kept one's data instead of allocating
+    // its own.
     struct Kept {
         qint64 stampMs = LLONG_MIN;
-        QDateTime value;
+        QVariant value;
     };
     thread_local std::array<Kept, 256> kept;
     Kept &slot = kept[size_t((quint64(stampMs) * 0x9E3779B97F4A7C15ULL) >> 56)];
-    if (slot.stampMs == stampMs)
-        return slot.value;
-    slot.value = buildLocalDateTime(stampMs);
-    slot.stampMs = stampMs;
+    if (slot.stampMs != stampMs) {
+        slot.value = variantMade<QDateTime>([&] { return buildLocalDateTime(stampMs, day, offset); });
+        slot.stampMs = stampMs;
+    }
     return slot.value;
 }
 
-QDateTime ResultSet::buildLocalDateTime(qint64 stampMs)
+QDateTime ResultSet::buildLocalDateTime(qint64 stampMs, qint64 day, int offset)
 {
-    // Offset of local noon per Julian day; a day whose neighbours' noons
-    // differ from its own holds (or touches) a change of offset.
-    constexpr int Irregular = INT_MIN;
-    thread_local std::unordered_map<qint64, int> noonOffsets;
-    thread_local std::unordered_map<qint64, int> dayOffsets;
-    thread_local qint64 lastDay = LLONG_MIN;
-    thread_local int lastOffset = 0;
-    const qint64 day = floorDiv(stampMs, MsPerDay);
-    const QDate date = QDate::fromJulianDay(day);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(stampMs - day * MsPerDay));
-    if (day != lastDay) {
-        auto found = dayOffsets.find(day);
-        if (found == dayOffsets.end()) {
-            auto noon = [&](qint64 jd) {
-                auto it = noonOffsets.find(jd);
-                if (it == noonOffsets.end())
-                    it = noonOffsets.emplace(jd, QDateTime(QDate::fromJulianDay(jd), QTime(12, 0)).offsetFromUtc()).first;
-                return it->second;
-            };
-            const int offset = noon(day);
-            found = dayOffsets.emplace(day, noon(day - 1) == offset && noon(day + 1) == offset ? offset : Irregular).first;
-        }
-        lastDay = day;
-        lastOffset = found->second;
-    }
-    if (lastOffset == Irregular)
-        return QDateTime(date, time); // the zone's own rules for this wall clock
-    return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
+    if (offset == IrregularOffset) // the zone's own rules for this wall clock
+        return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(stampMs - day * MsPerDay)));
+    // The wall clock at a fixed offset: the QDateTime built from the date,
+    // the time and the offset, from its instant without taking the date apart.
+    return QDateTime::fromMSecsSinceEpoch(stampMs - UnixEpochMs - offset * qint64(1000), Qt::OffsetFromUTC, offset);
 }
 
 Cell::Kind ResultSet::kindOf(QMetaType metaType)

@@ -25,26 +25,7 @@ void PrintTo(const MappingCase &c, std::ostream *os)
     *os << c.expression;
 }
 
-// The cases only read literals: they share one database and one session
-// rather than copying the template once each.
-class QueryTypeMappingTest : public ::testing::TestWithParam<MappingCase> {
-protected:
-    static void SetUpTestSuite()
-    {
-        shared = std::make_unique<TestDatabase>();
-        connection = openAppConnection(*shared);
-    }
-    static void TearDownTestSuite()
-    {
-        connection.reset();
-        shared.reset();
-    }
-    static std::unique_ptr<TestDatabase> shared;
-    static std::unique_ptr<Connection> connection;
-};
-
-std::unique_ptr<TestDatabase> QueryTypeMappingTest::shared;
-std::unique_ptr<Connection> QueryTypeMappingTest::connection;
+class QueryTypeMappingTest : public SharedSessionTest<::testing::TestWithParam<MappingCase>> {};
 
 // The type of each database column as the screens receive it.
 TEST_P(QueryTypeMappingTest, MapsDatabaseTypes)

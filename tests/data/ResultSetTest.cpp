@@ -14,26 +14,7 @@ using namespace orvex::data;
 
 namespace orvex::test {
 
-// The cases only read what the statements compute: they share one database
-// and one session.
-class ResultSetTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        shared = std::make_unique<TestDatabase>();
-        connection = openAppConnection(*shared);
-    }
-    static void TearDownTestSuite()
-    {
-        connection.reset();
-        shared.reset();
-    }
-    static std::unique_ptr<TestDatabase> shared;
-    static std::unique_ptr<Connection> connection;
-};
-
-std::unique_ptr<TestDatabase> ResultSetTest::shared;
-std::unique_ptr<Connection> ResultSetTest::connection;
+class ResultSetTest : public SharedSessionTest<::testing::Test> {};
 
 // Every value read from the stored columns is the QVariant Qt's own
 // constructors make of the same value: same type, same nullness, equal, and

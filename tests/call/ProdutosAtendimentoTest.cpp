@@ -338,8 +338,9 @@ TEST_F(ProdutosAtendimento, RowColoursFollowTheOrderTheStockAndThePromotion)
     for (const auto &c : casos) {
         const DBBandedGrid::Colors cores = grade->cellColors(linha(c.produto), QString::fromLatin1(c.campo), c.selecionada);
         EXPECT_EQ(cores.text, c.texto) << c.produto << c.campo << c.selecionada;
-        if (c.fundo.isValid())
+        if (c.fundo.isValid()) {
             EXPECT_EQ(cores.background, c.fundo) << c.produto << c.campo << c.selecionada;
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST_F(AtendimentoPerfil, TheCreditAnalysisLogoShowsOnlyWhenTheClientsAnalysisKi
                     .arg(c.forma));
         abre();
         EXPECT_EQ(tela->lblLogoAnaliseCredito->isVisibleTo(tela.get()), c.mostra);
-        if (c.mostra)
+        if (c.mostra) {
             EXPECT_EQ(tela->lblLogoAnaliseCredito->pixmap().size(), QSize(8, 4));
+        }
         tela.reset();
     }
 }

@@ -261,8 +261,9 @@ TEST_F(Contatos, ThePhoneListShowsOnlyWhenTheCompanyKeepsIt)
         EXPECT_EQ(w.height(), utiliza ? 468 : 275);
         EXPECT_EQ(w.pnlTelefones->isVisible(), utiliza == 1);
         EXPECT_EQ(w.DBE_EMail->text(), QStringLiteral("bom@preco.com"));
-        if (utiliza)
+        if (utiliza) {
             EXPECT_EQ(w.grdTelefones->rowCount(), 1);
+        }
         w.B_Sair->click();
         EXPECT_FALSE(w.isVisible());
     }

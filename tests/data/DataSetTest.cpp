@@ -490,10 +490,11 @@ TEST_F(DataSetTest, RepeatedLocateFindsWhatAScanFinds)
                     << stage << " " << c.field << " " << c.wanted.toString().toStdString();
                 EXPECT_EQ(ds->recNo(), expected >= 0 ? expected : 0) << stage << " " << c.field;
             }
-            if (expected >= 0)
+            if (expected >= 0) {
                 EXPECT_EQ(ds->lookup({QString::fromLatin1(c.field)}, {c.wanted}, QStringLiteral("ID")),
                           ds->valueAt(expected, ds->field(QStringLiteral("ID")).index()))
                     << stage << " " << c.field;
+            }
         }
     };
     check("aberto");
@@ -634,8 +635,9 @@ TEST_F(DataSetTest, ObserversOfAFilterResetReadTheNewCurrentRow)
     QList<int> posicoes;
     QObject::connect(&memory, &DataSet::rowsReset, [&] {
         posicoes << memory.recNo();
-        if (memory.recNo() >= 0 && memory.recNo() < memory.recordCount())
+        if (memory.recNo() >= 0 && memory.recNo() < memory.recordCount()) {
             EXPECT_DOUBLE_EQ(memory.field(QStringLiteral("CODIGO")).asDouble(), 1);
+        }
     });
     memory.setFilter(QStringLiteral("CODIGO = 1"));
     memory.setFiltered(true);

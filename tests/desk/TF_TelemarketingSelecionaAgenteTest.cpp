@@ -85,8 +85,9 @@ TEST_F(SelecionaAgente, SeveralAgentsByPriorityAndTheChoiceWins)
         // The login's own agent, the last purchase's, then the rest; never the inactive one.
         EXPECT_EQ(ordem, (QList<double>{7, 10, 8}));
         EXPECT_EQ(e.cancelar, c.cancela);
-        if (!c.cancela)
+        if (!c.cancela) {
             EXPECT_EQ(e.agente, c.agente);
+        }
     }
 }
 

@@ -223,8 +223,9 @@ TEST_F(Desk, CreditButtonFollowsTheCompanyAndTheLogin)
         db.exec(QString::fromLatin1(c.sql));
         auto d = abre();
         EXPECT_EQ(d->B_SolicitarCredito->isVisibleTo(d.get()), c.visivel);
-        if (c.visivel)
+        if (c.visivel) {
             EXPECT_EQ(d->B_SolicitarCredito->isEnabled(), c.habilitado);
+        }
         d->close();
     }
 }

@@ -78,8 +78,9 @@ TEST_F(TNumEditTest, KeystrokeRules)
         state(QString::fromUtf8(c.before), c.caret);
         type(QString::fromUtf8(c.keys));
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.after)) << c.name;
-        if (c.caretAfter >= 0)
+        if (c.caretAfter >= 0) {
             EXPECT_EQ(edit->cursorPosition(), c.caretAfter) << c.name;
+        }
     }
 }
 

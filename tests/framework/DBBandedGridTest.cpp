@@ -76,8 +76,9 @@ TEST_F(DBBandedGridTest, FooterSumsFollowAColumnFilterSetAndClearedByCode)
         EXPECT_EQ(grid.summaryText(QStringLiteral("PEDIDO")), QString::fromUtf8(c.count)) << c.field;
         // The dataset itself still holds every row, and its cursor is on a shown one.
         EXPECT_EQ(pedidos.dataSet.recordCount(), 4);
-        if (!c.codes.isEmpty())
+        if (!c.codes.isEmpty()) {
             EXPECT_TRUE(c.codes.contains(pedidos.dataSet.valueAt(grid.currentRow(), 0).toString()));
+        }
         grid.clearColumnFilters();
     }
     EXPECT_FALSE(grid.hasColumnFilters());

@@ -61,8 +61,9 @@ TEST(TotalItem, ByUnitKindAndBillingUnit)
         const sales::TotalItem t = sales::calculaTotalItem(c.tipo, c.quantidade, c.preco, c.unidadeProduto, c.produto);
         EXPECT_DOUBLE_EQ(t.total, c.total);
         EXPECT_EQ(t.pesoMedioExibido.has_value(), c.peso.has_value());
-        if (c.peso && t.pesoMedioExibido)
+        if (c.peso && t.pesoMedioExibido) {
             EXPECT_DOUBLE_EQ(*t.pesoMedioExibido, *c.peso);
+        }
         EXPECT_DOUBLE_EQ(t.pesoMedio, c.produto.pesoLiquido);
     }
 }

@@ -391,8 +391,9 @@ TEST_F(TF_TelemarketingFinalizarTest, EveryCaptionHasItsOwnAltLetter)
         const QChar letra = texto.at(e + 1).toLower();
         EXPECT_FALSE(letras.contains(letra)) << texto.toStdString();
         letras.insert(letra);
-        if (i < alvos.size())
+        if (i < alvos.size()) {
             EXPECT_EQ(rotulos[i].second, alvos[i]) << texto.toStdString();
+        }
     }
 }
 

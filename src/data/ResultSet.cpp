@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #ifdef __linux__
@@ -107,10 +108,16 @@ int localOffsetOfDay(qint64 day)
 {
     thread_local std::unordered_map<qint64, int> noonOffsets;
     thread_local std::unordered_map<qint64, int> dayOffsets;
-    thread_local qint64 lastDay = LLONG_MIN;
-    thread_local int lastOffset = 0;
-    if (day == lastDay)
-        return lastOffset;
+    // The days asked for last, by the day's low bits: a row's date columns
+    // (a schedule, a purchase, a creation) take turns without a hash look-up.
+    struct Recent {
+        qint64 day = LLONG_MIN;
+        int offset = 0;
+    };
+    thread_local std::array<Recent, 256> recent;
+    Recent &slot = recent[size_t(quint64(day) & 255)];
+    if (slot.day == day)
+        return slot.offset;
     auto found = dayOffsets.find(day);
     if (found == dayOffsets.end()) {
         auto noon = [&](qint64 jd) {
@@ -122,9 +129,9 @@ int localOffsetOfDay(qint64 day)
         const int offset = noon(day);
         found = dayOffsets.emplace(day, noon(day - 1) == offset && noon(day + 1) == offset ? offset : IrregularOffset).first;
     }
-    lastDay = day;
-    lastOffset = found->second;
-    return lastOffset;
+    slot.day = day;
+    slot.offset = found->second;
+    return slot.offset;
 }
 
 bool parseStampMs(QByteArrayView text, qint64 &ms)
@@ -201,7 +208,8 @@ double parseNumber(const char *text)
         }
     }
     if (*p == '\0' && count > 0 && count <= 15) {
-        const double v = double(digits) / Tens[scale];
+        // A whole number is exact as it stands: no division to wait for.
+        const double v = scale ? double(digits) / Tens[scale] : double(digits);
         return negative ? -v : v;
     }
     double v = 0;
@@ -283,12 +291,22 @@ void ResultSet::load(pg_result *result)
     }
     // Each text column gets its own stretch of the arena, sized exactly first,
     // so a cell's length is the distance to the next start. The lengths are
-    // summed row by row: libpq keeps a row's cells side by side, so this
-    // walks its memory once in order.
+    // read row by row (libpq keeps a row's cells side by side, so this walks
+    // its memory once in order), summed, and kept for the copy below.
     std::vector<size_t> cursor(size_t(n), 0);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c : textColumns)
-            cursor[size_t(c)] += size_t(PQgetlength(result, r, c));
+    std::vector<int> textSlot(size_t(n), -1); // a text column's place among textColumns
+    for (size_t k = 0; k < textColumns.size(); ++k)
+        textSlot[size_t(textColumns[k])] = int(k);
+    const size_t textWidth = textColumns.size();
+    const auto lengths = std::make_unique_for_overwrite<quint32[]>(rows * textWidth);
+    {
+        quint32 *length = lengths.get();
+        for (int r = 0; r < m_rows; ++r)
+            for (int c : textColumns) {
+                *length = quint32(PQgetlength(result, r, c));
+                cursor[size_t(c)] += *length++;
+            }
+    }
     size_t texts = 0;
     for (int c : textColumns) {
         const size_t bytes = cursor[size_t(c)];
@@ -324,25 +342,28 @@ void ResultSet::load(pg_result *result)
     char *arena = m_arena;
 
     for (int r = 0; r < m_rows; ++r) {
+        const quint32 *rowLengths = lengths.get() + size_t(r) * textWidth;
         for (int c = 0; c < n; ++c) {
             Store &s = m_stores[size_t(c)];
+            if (s.starts) {
+                // Only an empty text may be a NULL.
+                size_t &end = cursor[size_t(c)];
+                s.starts[size_t(r)] = quint32(end);
+                const quint32 length = rowLengths[textSlot[size_t(c)]];
+                if (length > 0) {
+                    std::memcpy(arena + end, PQgetvalue(result, r, c), length);
+                    end += length;
+                } else if (PQgetisnull(result, r, c)) {
+                    s.nulls[size_t(r) >> 6] |= quint64(1) << (r & 63);
+                }
+                continue;
+            }
             const char *value = PQgetvalue(result, r, c);
             // A text-format value ends in a zero byte, and only an empty one
             // may be a NULL: a number, a boolean or a date-time needs neither
             // its length nor a second look.
             bool null = value[0] == '\0' && PQgetisnull(result, r, c);
             switch (s.kind) {
-            case Cell::Text:
-            case Cell::Other: {
-                size_t &end = cursor[size_t(c)];
-                s.starts[size_t(r)] = quint32(end);
-                const int length = null ? 0 : PQgetlength(result, r, c);
-                if (length > 0) {
-                    std::memcpy(arena + end, value, size_t(length));
-                    end += size_t(length);
-                }
-                break;
-            }
             case Cell::Number:
                 s.fixed[size_t(r)].number = null ? 0 : parseNumber(value);
                 break;
@@ -367,6 +388,31 @@ void ResultSet::load(pg_result *result)
         if (s.reader == Reader::Text && repetitive(s))
             s.reader = Reader::RepeatedText;
     }
+    for (Store &s : m_stores)
+        if (s.reader == Reader::DateTime && distinctStamps(s))
+            s.reader = Reader::DistinctDateTime;
+}
+
+bool ResultSet::distinctStamps(const Store &s) const
+{
+    // Rows spread over the result: most of them a value of its own (a time
+    // of creation, of a call), where keeping the values built would only
+    // push out the few that do repeat in other columns.
+    constexpr int Samples = 64;
+    if (m_rows < 2 * Samples)
+        return false;
+    std::array<qint64, Samples> seen;
+    int distinct = 0, present = 0;
+    for (int i = 0; i < Samples; ++i) {
+        const int row = int(qint64(i) * m_rows / Samples);
+        if (nullAt(s, row))
+            continue;
+        ++present;
+        const qint64 stamp = s.fixed[size_t(row)].stamp;
+        if (std::find(seen.begin(), seen.begin() + distinct, stamp) == seen.begin() + distinct)
+            seen[size_t(distinct++)] = stamp;
+    }
+    return present >= Samples / 2 && distinct * 2 > present;
 }
 
 bool ResultSet::repetitive(const Store &s) const
@@ -642,12 +688,14 @@ QDateTime ResultSet::localDateTime(qint64 stampMs)
     return localDateTimeValue(stampMs).value<QDateTime>();
 }
 
-QVariant ResultSet::localDateTimeValue(qint64 stampMs)
+QVariant ResultSet::localDateTimeValue(qint64 stampMs, bool keep)
 {
     const qint64 day = floorDiv(stampMs, MsPerDay);
     const int offset = localOffsetOfDay(day);
     if (offset == 0) // UTC: the QDateTime holds its instant in place, there is nothing to share
         return variantMade<QDateTime>([&] { return QDateTime::fromMSecsSinceEpoch(stampMs - UnixEpochMs, Qt::UTC); });
+    if (!keep)
+        return variantMade<QDateTime>([&] { return buildLocalDateTime(stampMs, day, offset); });
     // Any other offset puts the QDateTime's data on the heap. The date
     // columns of a listing repeat a handful of values (the days of a week,
     // midnight of a few dates): the values built last are kept by their wall

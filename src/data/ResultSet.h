@@ -86,8 +86,9 @@ public:
     // the few days around a change of offset take the exact slow path.
     // Away from UTC the last few hundred values built are kept and shared.
     static QDateTime localDateTime(qint64 stampMs);
-    // The same, inside a QVariant.
-    static QVariant localDateTimeValue(qint64 stampMs);
+    // The same, inside a QVariant; `keep` false for a value unlikely to come
+    // again, which is built without looking for a kept one or keeping it.
+    static QVariant localDateTimeValue(qint64 stampMs, bool keep = true);
     // The cell view of a QVariant (scratch holds converted text).
     static Cell cellOf(const QVariant &value, QByteArray &scratch);
     static Cell::Kind kindOf(QMetaType metaType);
@@ -99,7 +100,11 @@ private:
     };
     // How value() builds a column's QVariant, decided once per column.
     // RepeatedText: a text column of a few short values, by a sample of its rows.
-    enum class Reader : quint8 { Double, Int8, Int16, Int32, Bool, DateTime, Text, RepeatedText, Other };
+    // DistinctDateTime: a date-time column of mostly different values, by the
+    // same sample, built without looking for a kept one.
+    enum class Reader : quint8 {
+        Double, Int8, Int16, Int32, Bool, DateTime, DistinctDateTime, Text, RepeatedText, Other
+    };
     struct Store {
         Cell::Kind kind = Cell::Null;
         Reader reader = Reader::Other;
@@ -127,6 +132,7 @@ private:
     }
     void load(pg_result *result);
     bool repetitive(const Store &s) const;
+    bool distinctStamps(const Store &s) const;
     static Reader readerOf(QMetaType type);
     QVariant otherValue(const Store &s, int row, int column) const;
     // Short texts (codes, states, cities) repeat down a column: the ones
@@ -201,6 +207,8 @@ Q_ALWAYS_INLINE QVariant ResultSet::value(int row, int column) const
     }
     case Reader::DateTime:
         return null ? s.null : localDateTimeValue(s.fixed[size_t(row)].stamp);
+    case Reader::DistinctDateTime:
+        return null ? s.null : localDateTimeValue(s.fixed[size_t(row)].stamp, false);
     default:
         return null ? s.null : otherValue(s, row, column);
     }

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 #include "data/DataSet.h"
 #include "data/Query.h"
+#include "data/ResultSet.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <malloc.h>
+#include <thread>
+#include <time.h>
 
 using namespace orvex::data;
 
@@ -124,6 +127,45 @@ TEST_F(ResultSetTest, RepeatedAndDistinctTextsReadBackAsSent)
             ASSERT_EQ(q.value(r, 2).toString(), r % 2 ? QStringLiteral("abcdefgh-2") : QStringLiteral("SP")) << r;
         }
     }
+}
+
+// Away from UTC, date-times are built from the zone's offset of their day:
+// in São Paulo, across the start and the end of a summer time, a column of
+// distinct date-times and one of a few repeated ones read as the local
+// date-times Qt builds from the same wall clocks. The reads run on a thread
+// of their own, whose kept offsets and values start empty in this zone.
+TEST_F(ResultSetTest, DateTimesOffUtcAreTheLocalOnes)
+{
+    Query q(*connection, QStringLiteral(
+        "SELECT s AS distintas, date_trunc('day', s) + (g % 3) * interval '1 hour' AS poucas"
+        " FROM (SELECT g, timestamp '2018-11-01 00:10' + g * interval '37 minutes' AS s"
+        "         FROM generate_series(0, 500) g"
+        "       UNION ALL"
+        "       SELECT g, timestamp '2019-02-14 00:10' + g * interval '37 minutes'"
+        "         FROM generate_series(0, 500) g) t ORDER BY s"));
+    q.exec();
+    ASSERT_EQ(q.rowCount(), 1002);
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    int mismatches = 0;
+    std::thread reader([&] {
+        for (int r = 0; r < q.rowCount(); ++r)
+            for (int c = 0; c < 2; ++c) {
+                const QVariant v = q.value(r, c);
+                const QDateTime expected = ResultSet::dateTimeOfStamp(q.result()->stampMs(r, c) / 1000);
+                if (v.metaType() != QMetaType::fromType<QDateTime>() || v.isNull() || v.toDateTime() != expected
+                    || v.toDateTime().offsetFromUtc() != expected.offsetFromUtc())
+                    ++mismatches;
+            }
+    });
+    reader.join();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_EQ(mismatches, 0);
 }
 
 // A dataset closed and opened again reads the rows as they are now, nulls

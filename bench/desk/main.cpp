@@ -167,6 +167,16 @@ int main(int argc, char **argv)
     const double sMeus = servidor(1);
     const double sTodos = servidor(0);
 
+    // The desk's own statement on the server: the function plus the derived
+    // columns, the per-day counts and the order the desk adds to it.
+    const double sDesk = medianMs([&] {
+        data::Query q(conn, QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) ") + desk::DadosTelemarketing::SqlTelemarketing);
+        q.bind(QStringLiteral("MEUS_CLIENTES"), 1.0);
+        q.bind(QStringLiteral("P_TIPO_VISUALIZACAO"), QStringLiteral("T"));
+        q.bind(QStringLiteral("P_DATA_INICIO_SEMANA"), QDateTime(segunda, QTime(0, 0)));
+        q.exec();
+    });
+
     // Where the desk's time goes: its statement opened into the dataset, the
     // counters, one day filter.
     desk::DadosTelemarketing dados;
@@ -208,6 +218,8 @@ int main(int argc, char **argv)
                 novoMeus, antigoMeus, novoMeus / antigoMeus, iguaisMeus ? "yes" : "NO");
     std::printf("side by side todos %8.1f ms vs before %8.1f ms -> ratio %.2f (target <= 0.55), same rows: %s\n",
                 novoTodos, antigoTodos, novoTodos / antigoTodos, iguaisTodos ? "yes" : "NO");
+    std::printf("  desk statement on the server %8.1f ms: the function %.1f ms + its counts, legend and order %.1f ms\n",
+                sDesk, sMeus, sDesk - sMeus);
     std::printf("  desk statement into the dataset %8.1f ms, counters %6.1f ms, day filter %6.1f ms\n", abre,
                 contadores, filtro);
     std::printf("desk open + counters (meus)    %8.1f ms  ratio %.2f (target <= 1.20)\n", desk, desk / fMeus);

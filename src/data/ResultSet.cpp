@@ -393,48 +393,45 @@ void ResultSet::load(pg_result *result)
             s.reader = Reader::DistinctDateTime;
 }
 
+template <typename T, typename Take>
+ResultSet::Sample ResultSet::sample(const Store &s, Take &&take) const
+{
+    Sample found;
+    if (m_rows < 2 * Sample::Rows)
+        return found;
+    std::array<T, Sample::Rows> seen;
+    for (int i = 0; i < Sample::Rows; ++i) {
+        const int row = int(qint64(i) * m_rows / Sample::Rows);
+        T value;
+        if (nullAt(s, row) || !take(row, value))
+            continue;
+        ++found.taken;
+        if (std::find(seen.begin(), seen.begin() + found.distinct, value) == seen.begin() + found.distinct)
+            seen[size_t(found.distinct++)] = value;
+    }
+    return found;
+}
+
 bool ResultSet::distinctStamps(const Store &s) const
 {
-    // Rows spread over the result: most of them a value of its own (a time
-    // of creation, of a call), where keeping the values built would only
-    // push out the few that do repeat in other columns.
-    constexpr int Samples = 64;
-    if (m_rows < 2 * Samples)
-        return false;
-    std::array<qint64, Samples> seen;
-    int distinct = 0, present = 0;
-    for (int i = 0; i < Samples; ++i) {
-        const int row = int(qint64(i) * m_rows / Samples);
-        if (nullAt(s, row))
-            continue;
-        ++present;
-        const qint64 stamp = s.fixed[size_t(row)].stamp;
-        if (std::find(seen.begin(), seen.begin() + distinct, stamp) == seen.begin() + distinct)
-            seen[size_t(distinct++)] = stamp;
-    }
-    return present >= Samples / 2 && distinct * 2 > present;
+    // Most rows a value of their own (a time of creation, of a call): keeping
+    // the values built would only push out the few that do repeat in other
+    // columns.
+    const Sample found = sample<qint64>(s, [&](int row, qint64 &stamp) {
+        stamp = s.fixed[size_t(row)].stamp;
+        return true;
+    });
+    return found.taken >= Sample::Rows / 2 && found.distinct * 2 > found.taken;
 }
 
 bool ResultSet::repetitive(const Store &s) const
 {
-    // Rows spread over the result: mostly short texts, and few distinct ones.
-    constexpr int Samples = 64;
-    if (m_rows < 2 * Samples)
-        return false;
-    std::array<QByteArrayView, Samples> seen;
-    int distinct = 0, shortOnes = 0;
-    for (int i = 0; i < Samples; ++i) {
-        const int row = int(qint64(i) * m_rows / Samples);
-        if (nullAt(s, row))
-            continue;
-        const QByteArrayView text = textAt(s, row);
-        if (text.size() > KeptTextBytes)
-            continue;
-        ++shortOnes;
-        if (std::find(seen.begin(), seen.begin() + distinct, text) == seen.begin() + distinct)
-            seen[size_t(distinct++)] = text;
-    }
-    return shortOnes >= Samples / 2 && distinct * 4 <= shortOnes;
+    // Mostly short texts, and few distinct ones.
+    const Sample found = sample<QByteArrayView>(s, [&](int row, QByteArrayView &text) {
+        text = textAt(s, row);
+        return text.size() <= KeptTextBytes;
+    });
+    return found.taken >= Sample::Rows / 2 && found.distinct * 4 <= found.taken;
 }
 
 size_t ResultSet::storageBytes() const

@@ -131,6 +131,15 @@ private:
         return QByteArrayView(m_arena + b, qsizetype(s.starts[size_t(row) + 1] - b));
     }
     void load(pg_result *result);
+    // Of a column's non-null cells in rows spread over the result, those
+    // take() accepts (handing their value on): how many, and how many
+    // different values; none when the result is too short to judge.
+    struct Sample {
+        static constexpr int Rows = 64;
+        int taken = 0, distinct = 0;
+    };
+    template <typename T, typename Take>
+    Sample sample(const Store &s, Take &&take) const;
     bool repetitive(const Store &s) const;
     bool distinctStamps(const Store &s) const;
     static Reader readerOf(QMetaType type);

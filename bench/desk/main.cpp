@@ -2,7 +2,10 @@
 // queue function alone, on a demo database:
 //   funcao  - SELECT * FROM the queue function, read through libpq, and the
 //             server's own execution time of it (EXPLAIN ANALYZE)
-//   desk    - a new TF_Telemarketing shown until its counters are filled
+//   desk    - a new TF_Telemarketing shown until its counters are filled,
+//             and where its time goes: its own statement on the server (the
+//             function plus the columns, counts and order it adds), that
+//             statement opened into the dataset, the counters, today's sales
 //   ratio   - desk / funcao (target 1.2 or less)
 //   before  - the function as it stood before its indexes and rewrite
 //             (fila_referencia.sql, created in the session's temporary

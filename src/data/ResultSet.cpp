@@ -294,11 +294,7 @@ void ResultSet::load(pg_result *result)
     // read row by row (libpq keeps a row's cells side by side, so this walks
     // its memory once in order), summed, and kept for the copy below.
     std::vector<size_t> cursor(size_t(n), 0);
-    std::vector<int> textSlot(size_t(n), -1); // a text column's place among textColumns
-    for (size_t k = 0; k < textColumns.size(); ++k)
-        textSlot[size_t(textColumns[k])] = int(k);
-    const size_t textWidth = textColumns.size();
-    const auto lengths = std::make_unique_for_overwrite<quint32[]>(rows * textWidth);
+    const auto lengths = std::make_unique_for_overwrite<quint32[]>(rows * textColumns.size());
     {
         quint32 *length = lengths.get();
         for (int r = 0; r < m_rows; ++r)
@@ -341,15 +337,17 @@ void ResultSet::load(pg_result *result)
     m_arenaSize = texts;
     char *arena = m_arena;
 
+    // The text cells come in the order their lengths were kept: row by row,
+    // the text columns left to right.
+    const quint32 *nextLength = lengths.get();
     for (int r = 0; r < m_rows; ++r) {
-        const quint32 *rowLengths = lengths.get() + size_t(r) * textWidth;
         for (int c = 0; c < n; ++c) {
             Store &s = m_stores[size_t(c)];
             if (s.starts) {
                 // Only an empty text may be a NULL.
                 size_t &end = cursor[size_t(c)];
                 s.starts[size_t(r)] = quint32(end);
-                const quint32 length = rowLengths[textSlot[size_t(c)]];
+                const quint32 length = *nextLength++;
                 if (length > 0) {
                     std::memcpy(arena + end, PQgetvalue(result, r, c), length);
                     end += length;

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace orvex::test {
@@ -76,6 +77,25 @@ TEST_F(Desk, CountersForMyClientsAndEveryoneByLogin)
         db::setConnection(&conn);
         sessao.close();
     }
+}
+
+// The queue's statement orders its columns for the server's sort; the
+// grid still shows them band by band, left to right.
+TEST_F(Desk, TheQueueShowsItsColumnsBandByBand)
+{
+    auto d = abre();
+    DBBandedGrid *g = d->cxGrid2DBBandedTableView1;
+    d->ckbTodos->click(); // every column of the bands shown
+    QStringList porBanda;
+    for (int b = 0; b < g->bandCount(); ++b)
+        for (const QString &campo : g->bandColumns(b))
+            if (g->isColumnShown(campo))
+                porBanda += campo;
+    QStringList daEsquerda = porBanda;
+    std::sort(daEsquerda.begin(), daEsquerda.end(),
+              [g](const QString &a, const QString &b) { return g->columnOf(a) < g->columnOf(b); });
+    EXPECT_EQ(daEsquerda, porBanda);
+    EXPECT_GT(daEsquerda.size(), 15); // the comparison is not an empty one
 }
 
 TEST_F(Desk, EveryoneShowsTheAgentColumnAndWidensTheScheduleBand)

@@ -26,8 +26,8 @@
 #include "db/SessionSetup.h"
 #include "db/SharedRoutines.h"
 #include "framework/Modal.h"
-#include "sales/ConsultaGraficosCliente.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/client/ConsultaGraficosCliente.h"
+#include "sales/module/TDMTelemarketing.h"
 #include "../common/Mediana.h"
 #include "../common/ConexaoDemo.h"
 

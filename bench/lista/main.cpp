@@ -17,9 +17,9 @@
 #include "db/Database.h"
 #include "db/SessionSetup.h"
 #include "framework/DBBandedGrid.h"
-#include "sales/CargaAtendimento.h"
-#include "sales/ListaPrecos.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/call/CargaAtendimento.h"
+#include "sales/order/ListaPrecos.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

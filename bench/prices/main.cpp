@@ -16,10 +16,10 @@
 #include "data/Query.h"
 #include "db/Database.h"
 #include "db/SessionSetup.h"
-#include "sales/CargaAtendimento.h"
-#include "sales/ContextoAtendimento.h"
-#include "sales/PrecosAtendimento.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/call/CargaAtendimento.h"
+#include "sales/call/ContextoAtendimento.h"
+#include "sales/order/PrecosAtendimento.h"
+#include "sales/module/TDMTelemarketing.h"
 #include "../common/Mediana.h"
 
 #include <QCoreApplication>

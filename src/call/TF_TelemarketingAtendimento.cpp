@@ -9,11 +9,11 @@
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
 #include "order/TF_TelemarketingListaCortesProdutos.h"
 #include "order/TF_TelemarketingUltimasComprasProduto.h"
-#include "sales/CabecalhoPedido.h"
-#include "sales/DadosEncerramento.h"
-#include "sales/EncerramentoAtendimento.h"
-#include "sales/PerfilAtendimento.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/order/CabecalhoPedido.h"
+#include "sales/call/DadosEncerramento.h"
+#include "sales/call/EncerramentoAtendimento.h"
+#include "sales/call/PerfilAtendimento.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QApplication>
 #include <QCheckBox>

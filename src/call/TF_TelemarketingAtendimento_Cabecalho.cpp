@@ -14,8 +14,8 @@
 #include "customer/TF_TelemarketingSintegraMarchant.h"
 #include "customer/sintegra/TF_Sintegra.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
-#include "sales/CabecalhoPedido.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/order/CabecalhoPedido.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 
 #include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"
-#include "sales/RegrasTelaAtendimento.h"
+#include "sales/call/RegrasTelaAtendimento.h"
 
 #include <QWindow>
 

@@ -6,9 +6,9 @@
 
 #include "framework/ActionButton.h"
 #include "order/TF_TelemarketingFinalizar.h"
-#include "sales/DadosEncerramento.h"
-#include "sales/EncerramentoAtendimento.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/call/DadosEncerramento.h"
+#include "sales/call/EncerramentoAtendimento.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QTabWidget>

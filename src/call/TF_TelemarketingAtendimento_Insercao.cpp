@@ -9,9 +9,9 @@
 #include "framework/Guard.h"
 #include "framework/Modal.h"
 #include "order/TF_TelemarketingPedidoItem.h"
-#include "sales/CabecalhoPedido.h"
-#include "sales/InsercaoItens.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/order/CabecalhoPedido.h"
+#include "sales/order/InsercaoItens.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "data/DataSet.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>

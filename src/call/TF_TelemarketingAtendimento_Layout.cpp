@@ -8,7 +8,7 @@
 #include "framework/DBLabel.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -12,8 +12,8 @@
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLabel.h"
 #include "framework/Guard.h"
-#include "sales/PerfilAtendimento.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/call/PerfilAtendimento.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

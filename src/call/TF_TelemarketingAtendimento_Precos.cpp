@@ -4,7 +4,7 @@
 // items. The rules are sales::PrecosAtendimento; this file builds the
 // widgets, binds them and applies what the rules decide.
 #include "TF_TelemarketingAtendimento.h"
-#include "sales/CabecalhoPedido.h"
+#include "sales/order/CabecalhoPedido.h"
 
 #include "data/DisplayFormat.h"
 #include "data/Field.h"
@@ -12,7 +12,7 @@
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QBoxLayout>
 #include <QColor>

@@ -13,8 +13,8 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/GridStyleSheet.h"
 #include "framework/Guard.h"
-#include "sales/CoresListaPrecos.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/order/CoresListaPrecos.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/DetalhesCliente.h"
+#include "sales/client/DetalhesCliente.h"
 
 class QLineEdit;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/ConsultaGraficosCliente.h"
+#include "sales/client/ConsultaGraficosCliente.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "framework/ActionButton.h"
 #include "framework/DBEdit.h"
 #include "framework/DBLabel.h"
-#include "sales/SolicitacaoCredito.h"
+#include "sales/client/SolicitacaoCredito.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "framework/GridStyleSheet.h"
 #include "framework/TmvDataControl.h"
 #include "framework/TmvPesquisa.h"
-#include "sales/DetalhesCliente.h"
+#include "sales/client/DetalhesCliente.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "framework/ActionButton.h"
 #include "framework/DBEdit.h"
 #include "framework/TmvPesquisa.h"
-#include "sales/DetalhesCliente.h"
+#include "sales/client/DetalhesCliente.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
-#include "sales/SintegraMarchant.h"
+#include "sales/taxregistry/SintegraMarchant.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

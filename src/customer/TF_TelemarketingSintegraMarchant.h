@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/TCF_Single_Form7.h"
-#include "sales/ConsultaSintegra.h"
+#include "sales/taxregistry/ConsultaSintegra.h"
 
 class QLabel;
 class QPushButton;

@@ -12,8 +12,8 @@
 #include "framework/GridStyleSheet.h"
 #include "framework/Guard.h"
 #include "framework/TmvDataControl.h"
-#include "sales/ContatosEntidade.h"
-#include "sales/EnderecoTelefone.h"
+#include "sales/client/ContatosEntidade.h"
+#include "sales/client/EnderecoTelefone.h"
 
 #include <QApplication>
 #include <QComboBox>

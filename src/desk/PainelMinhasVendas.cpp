@@ -11,9 +11,9 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/GridStyleSheet.h"
 #include "framework/Guard.h"
-#include "sales/FiltroSituacaoVendas.h"
-#include "sales/PeriodoVendas.h"
-#include "sales/SituacaoPedido.h"
+#include "sales/mysales/FiltroSituacaoVendas.h"
+#include "sales/mysales/PeriodoVendas.h"
+#include "sales/mysales/SituacaoPedido.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataSet.h"
-#include "sales/MinhasVendas.h"
+#include "sales/mysales/MinhasVendas.h"
 
 #include <QDate>
 #include <QList>

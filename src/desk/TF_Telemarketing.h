@@ -3,7 +3,7 @@
 #include "PainelDia.h"
 #include "framework/FormHelpers.h"
 #include "framework/TCF_Single_Form7.h"
-#include "sales/ContextoAtendimento.h"
+#include "sales/call/ContextoAtendimento.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "framework/Guard.h"
 #include "data/DisplayFormat.h"
 #include "data/Field.h"
-#include "sales/DetalhesItemPedido.h"
+#include "sales/order/DetalhesItemPedido.h"
 
 #include <QFocusEvent>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "data/DataSet.h"
 #include "db/Database.h"
 #include "framework/DBGrid.h"
-#include "sales/HistoricoTransacaoPagamento.h"
+#include "sales/order/HistoricoTransacaoPagamento.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "framework/DBTimeEdit.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
-#include "sales/LinkPagamentoCartao.h"
+#include "sales/order/LinkPagamentoCartao.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "data/DataSet.h"
 #include "framework/TCF_Dialog_Form7.h"
-#include "sales/DadosFinalizar.h"
-#include "sales/FinalizarOcorrencia.h"
+#include "sales/call/DadosFinalizar.h"
+#include "sales/call/FinalizarOcorrencia.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "EdicoesItem.h"
 #include "framework/TCF_DetailGrid7.h"
-#include "sales/DetalhesItemPedido.h"
+#include "sales/order/DetalhesItemPedido.h"
 
 #include <QString>
 #include <functional>

@@ -11,8 +11,8 @@
 #include "framework/Modal.h"
 #include "framework/TmvDataControl.h"
 #include "order/TF_TelemarketingPedidoCancelamento.h"
-#include "sales/PerfilCliente.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/client/PerfilCliente.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QEvent>

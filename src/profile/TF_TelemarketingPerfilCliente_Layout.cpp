@@ -9,8 +9,8 @@
 #include "framework/Guard.h"
 #include "framework/TmvDataControl.h"
 #include "order/TF_TelemarketingPedido.h"
-#include "sales/PerfilCliente.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/client/PerfilCliente.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -69,10 +69,7 @@ TF_AgendamentoTelemarketing::TF_AgendamentoTelemarketing(QWidget *parent)
     btnPesquisaAgente->setObjectName(QStringLiteral("btnPesquisaAgente"));
     lblAgente = new QLabel(clientArea());
     lblAgente->setObjectName(QStringLiteral("lblAgente"));
-    btnPesquisaAgente->MarvettoOptions.setSQL(
-        QStringLiteral("SELECT R.CODIGO_REPRESENTANTE \"Código\", R.NOME_FANTASIA \"Nome\", R.RAZAO_SOCIAL \"Razão Social\""
-                       " FROM ORVEX_FIN.REPRESENTANTE R JOIN ORVEX_FIN.CLIENTE_REPRESENTANTE CR"
-                       " ON CR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE WHERE CR.CODIGO_CLIENTE = :CODIGO_CLIENTE"));
+    btnPesquisaAgente->MarvettoOptions.setSQL(sales::AgendamentoTelemarketing::SqlAgentesCliente);
     btnPesquisaAgente->MarvettoOptions.setReturn(DBEditID_AGENTE_VENDAS);
     btnPesquisaAgente->MarvettoOptions.Description = lblAgente;
     btnPesquisaAgente->MarvettoOptions.Result = 1;
@@ -93,9 +90,7 @@ TF_AgendamentoTelemarketing::TF_AgendamentoTelemarketing(QWidget *parent)
     btnPesquisaTipoOcorrencia->setObjectName(QStringLiteral("btnPesquisaTipoOcorrencia"));
     lblTipoOcorrencia = new QLabel(clientArea());
     lblTipoOcorrencia->setObjectName(QStringLiteral("lblTipoOcorrencia"));
-    btnPesquisaTipoOcorrencia->MarvettoOptions.setSQL(
-        QStringLiteral("SELECT T.ID_TIPO_OCORRENCIA \"Código\", T.DESCRICAO \"Descrição\""
-                       " FROM ORVEX_CRM.TIPO_OCORRENCIA T WHERE T.EXIGE_AGENDAMENTO = 1"));
+    btnPesquisaTipoOcorrencia->MarvettoOptions.setSQL(sales::AgendamentoTelemarketing::SqlTiposOcorrencia);
     btnPesquisaTipoOcorrencia->MarvettoOptions.setReturn(DBEditID_TIPO_OCORRENCIA);
     btnPesquisaTipoOcorrencia->MarvettoOptions.Description = lblTipoOcorrencia;
     btnPesquisaTipoOcorrencia->MarvettoOptions.Result = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/TCF_Single_Form7.h"
-#include "sales/AgendamentoTelemarketing.h"
+#include "sales/schedule/AgendamentoTelemarketing.h"
 
 namespace orvex {
 class DBGrid;

@@ -9,7 +9,7 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Modal.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
-#include "sales/CabecalhoPedido.h"
+#include "sales/order/CabecalhoPedido.h"
 
 #include <QGroupBox>
 #include <QLabel>

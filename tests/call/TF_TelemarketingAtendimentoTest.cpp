@@ -3,7 +3,7 @@
 #include "CallFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
-#include "sales/EncerramentoAtendimento.h"
+#include "sales/call/EncerramentoAtendimento.h"
 #include "order/TF_TelemarketingFinalizar.h"
 #include "customer/TF_TelemarketingDetalhesCliente.h"
 #include "customer/TF_TelemarketingTelefoneEntidade.h"

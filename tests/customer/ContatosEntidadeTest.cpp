@@ -3,7 +3,7 @@
 
 #include "core/EAbort.h"
 #include "data/Field.h"
-#include "sales/ContatosEntidade.h"
+#include "sales/client/ContatosEntidade.h"
 
 namespace orvex::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/EAbort.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
-#include "sales/DetalhesCliente.h"
+#include "sales/client/DetalhesCliente.h"
 
 namespace orvex::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "ConnectedTest.h"
 #include "ScriptedDialogs.h"
 #include "core/Modal.h"
-#include "sales/ConsultaSintegra.h"
+#include "sales/taxregistry/ConsultaSintegra.h"
 
 #include <QDateTime>
 #include <QMap>

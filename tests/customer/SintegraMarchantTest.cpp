@@ -3,7 +3,7 @@
 // order header reads.
 #include "SintegraMarchantFixture.h"
 #include "data/Field.h"
-#include "sales/SintegraMarchant.h"
+#include "sales/taxregistry/SintegraMarchant.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "data/DataSet.h"
 #include "data/Field.h"
-#include "sales/SolicitacaoCredito.h"
+#include "sales/client/SolicitacaoCredito.h"
 
 namespace orvex::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/Field.h"
 #include "data/Query.h"
 #include "framework/ActionButton.h"
-#include "sales/SintegraMarchant.h"
+#include "sales/taxregistry/SintegraMarchant.h"
 
 #include <QEventLoop>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/DBLookupComboBox.h"
-#include "sales/SintegraMarchant.h"
+#include "sales/taxregistry/SintegraMarchant.h"
 
 #include <QLabel>
 #include <QPushButton>

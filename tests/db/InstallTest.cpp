@@ -49,7 +49,7 @@ Resultado install(const QString &db)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(ORVEX_SOURCE_DIR "/scripts/erpdb"), {QStringLiteral("install"), db});
+    p.start(test::sourceDir() + QStringLiteral("/scripts/erpdb"), {QStringLiteral("install"), db});
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }

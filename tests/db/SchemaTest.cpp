@@ -21,7 +21,7 @@ TEST(SchemaTest, EveryQualifiedNameInTheSourcesExists)
         QStringLiteral("\\b(orvex(?:_ven|_fin|_fis|_crm|_mat|_rh|_pcp)?)\\.([a-z_][a-z0-9_$]*)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QSet<QString> names;
-    const QString root = QStringLiteral(ORVEX_SOURCE_DIR);
+    const QString root = test::sourceDir();
     for (const auto &[dir, filters] : {std::pair{QStringLiteral("/src"), QStringList{QStringLiteral("*.cpp"), QStringLiteral("*.h")}},
                                        std::pair{QStringLiteral("/db/routines"), QStringList{QStringLiteral("*.sql")}}}) {
         QDirIterator it(root + dir, filters, QDir::Files, QDirIterator::Subdirectories);

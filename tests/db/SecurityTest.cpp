@@ -33,7 +33,7 @@ QString failure(data::Connection &c, const QString &sql)
 
 QString checkSql()
 {
-    QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/db/check/security_definer.sql"));
+    QFile f(test::sourceDir() + QStringLiteral("/db/check/security_definer.sql"));
     if (!f.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "no db/check/security_definer.sql";
     return QString::fromUtf8(f.readAll());

@@ -18,9 +18,9 @@
 #include "framework/Modal.h"
 #include "order/TF_TelemarketingFinalizar.h"
 #include "order/TF_TelemarketingPedidoItem.h"
-#include "sales/CabecalhoPedido.h"
-#include "sales/ConsultaSintegra.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/order/CabecalhoPedido.h"
+#include "sales/taxregistry/ConsultaSintegra.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "framework/Modal.h"
-#include "sales/EnderecoTelefone.h"
+#include "sales/client/EnderecoTelefone.h"
 
 #include <QAction>
 #include <QCheckBox>

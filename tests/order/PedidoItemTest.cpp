@@ -12,7 +12,7 @@
 #include "framework/DBLabel.h"
 #include "framework/TmvPesquisa.h"
 #include "order/TF_TelemarketingPedidoItem.h"
-#include "sales/DetalhesItemPedido.h"
+#include "sales/order/DetalhesItemPedido.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -9,8 +9,8 @@
 #include "framework/ActionButton.h"
 #include "framework/DBBandedGrid.h"
 #include "profile/TF_TelemarketingPerfilCliente.h"
-#include "sales/PerfilCliente.h"
-#include "sales/TDMTelemarketing.h"
+#include "sales/client/PerfilCliente.h"
+#include "sales/module/TDMTelemarketing.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CallFixture.h"
-#include "sales/PerfilCliente.h"
+#include "sales/client/PerfilCliente.h"
 
 namespace orvex::test {
 

@@ -5,8 +5,8 @@
 
 #include "core/EAbort.h"
 #include "data/Query.h"
-#include "sales/CabecalhoPedido.h"
-#include "sales/CargaAtendimento.h"
+#include "sales/order/CabecalhoPedido.h"
+#include "sales/call/CargaAtendimento.h"
 
 #include <gtest/gtest.h>
 

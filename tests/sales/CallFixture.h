@@ -2,8 +2,8 @@
 
 #include "ConnectedTest.h"
 #include "ScriptedDialogs.h"
-#include "sales/TDMTelemarketing.h"
-#include "sales/TelemarketingOwner.h"
+#include "sales/module/TDMTelemarketing.h"
+#include "sales/module/TelemarketingOwner.h"
 #include "data/Field.h"
 
 #include <QDateTime>

@@ -6,9 +6,9 @@
 #include "core/EAbort.h"
 #include "data/Query.h"
 #include "db/SharedRoutines.h"
-#include "sales/CargaAtendimento.h"
-#include "sales/RegrasTelaAtendimento.h"
-#include "sales/RelogioAtendimento.h"
+#include "sales/call/CargaAtendimento.h"
+#include "sales/call/RegrasTelaAtendimento.h"
+#include "sales/call/RelogioAtendimento.h"
 
 #include <gtest/gtest.h>
 

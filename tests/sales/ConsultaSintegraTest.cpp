@@ -1,9 +1,9 @@
 // The tax registry check without a browser: the skip rules, the reading of
 // the status from a result page, the per-state page automation and the
 // picture-code states.
-#include "sales/AutomacaoSintegra.h"
-#include "sales/ConsultaSintegra.h"
-#include "sales/ValidacaoSintegra.h"
+#include "sales/taxregistry/AutomacaoSintegra.h"
+#include "sales/taxregistry/ConsultaSintegra.h"
+#include "sales/taxregistry/ValidacaoSintegra.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // The tel: address of a phone as the records hold it.
-#include "sales/EnderecoTelefone.h"
+#include "sales/client/EnderecoTelefone.h"
 
 #include <gtest/gtest.h>
 

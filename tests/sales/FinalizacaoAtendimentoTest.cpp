@@ -6,8 +6,8 @@
 #include "core/EAbort.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "sales/EncerramentoAtendimento.h"
-#include "sales/FinalizacaoAtendimento.h"
+#include "sales/call/EncerramentoAtendimento.h"
+#include "sales/call/FinalizacaoAtendimento.h"
 
 namespace orvex::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "sales/DadosFinalizar.h"
-#include "sales/FinalizarOcorrencia.h"
+#include "sales/call/DadosFinalizar.h"
+#include "sales/call/FinalizarOcorrencia.h"
 
 namespace orvex::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CallFixture.h"
 #include "db/SharedRoutines.h"
-#include "sales/ConsultaGraficosCliente.h"
+#include "sales/client/ConsultaGraficosCliente.h"
 
 namespace orvex::test {
 

@@ -6,7 +6,7 @@
 #include "core/EAbort.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
-#include "sales/InsercaoItens.h"
+#include "sales/order/InsercaoItens.h"
 
 namespace orvex::test {
 namespace {

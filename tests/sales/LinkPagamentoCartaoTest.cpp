@@ -5,8 +5,8 @@
 #include "ScriptedDialogs.h"
 
 #include "data/Query.h"
-#include "sales/FinalizarOcorrencia.h"
-#include "sales/LinkPagamentoCartao.h"
+#include "sales/call/FinalizarOcorrencia.h"
+#include "sales/order/LinkPagamentoCartao.h"
 
 namespace orvex::test {
 namespace {

@@ -5,11 +5,11 @@
 #include "core/EAbort.h"
 #include "data/DataSetError.h"
 #include "data/Query.h"
-#include "sales/CargaAtendimento.h"
-#include "sales/CoresListaPrecos.h"
-#include "sales/FiltrosProdutos.h"
-#include "sales/InclusaoProduto.h"
-#include "sales/ListaPrecos.h"
+#include "sales/call/CargaAtendimento.h"
+#include "sales/order/CoresListaPrecos.h"
+#include "sales/order/FiltrosProdutos.h"
+#include "sales/order/InclusaoProduto.h"
+#include "sales/order/ListaPrecos.h"
 
 #include <gtest/gtest.h>
 

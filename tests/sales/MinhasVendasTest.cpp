@@ -2,10 +2,10 @@
 // situation texts and colours, and the orders the tab lists.
 #include "ConnectedTest.h"
 #include "data/Field.h"
-#include "sales/FiltroSituacaoVendas.h"
-#include "sales/MinhasVendas.h"
-#include "sales/PeriodoVendas.h"
-#include "sales/SituacaoPedido.h"
+#include "sales/mysales/FiltroSituacaoVendas.h"
+#include "sales/mysales/MinhasVendas.h"
+#include "sales/mysales/PeriodoVendas.h"
+#include "sales/mysales/SituacaoPedido.h"
 
 #include <gtest/gtest.h>
 

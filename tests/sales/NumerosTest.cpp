@@ -1,4 +1,4 @@
-#include "sales/Numeros.h"
+#include "sales/order/Numeros.h"
 
 #include <gtest/gtest.h>
 

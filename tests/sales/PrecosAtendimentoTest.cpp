@@ -4,8 +4,8 @@
 
 #include "core/EAbort.h"
 #include "data/Query.h"
-#include "sales/CargaAtendimento.h"
-#include "sales/PrecosAtendimento.h"
+#include "sales/call/CargaAtendimento.h"
+#include "sales/order/PrecosAtendimento.h"
 
 #include <gtest/gtest.h>
 

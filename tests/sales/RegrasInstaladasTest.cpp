@@ -3,7 +3,7 @@
 // between; the category check of the start of a call is such an object.
 #include "CallFixture.h"
 
-#include "sales/CategoriasAtendimento.h"
+#include "sales/call/CategoriasAtendimento.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "core/EAbort.h"
 #include "data/Query.h"
-#include "sales/RegrasItemPedido.h"
+#include "sales/order/RegrasItemPedido.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "framework/DBEdit.h"
 #include "framework/DBGrid.h"
 #include "framework/DBTimeEdit.h"
-#include "sales/AgendamentoTelemarketing.h"
+#include "sales/schedule/AgendamentoTelemarketing.h"
 #include "schedule/TF_AgendamentoTelemarketing.h"
 #include "schedule/TF_TelemarketingAgendamentos.h"
 #include "schedule/TF_TelemarketingDiaCompra.h"

@@ -4,7 +4,7 @@
 
 #include "data/DataSet.h"
 #include "desk/TF_Telemarketing.h"
-#include "sales/LembreteRetorno.h"
+#include "sales/schedule/LembreteRetorno.h"
 
 #include <QTimer>
 #include <QToolButton>

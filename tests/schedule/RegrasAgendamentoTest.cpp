@@ -5,7 +5,7 @@
 #include "core/EAbort.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
-#include "sales/AgendamentoTelemarketing.h"
+#include "sales/schedule/AgendamentoTelemarketing.h"
 
 #include <functional>
 

@@ -180,4 +180,12 @@ QStringList rows(data::Connection &connection, const QString &sql, QChar separat
     return out;
 }
 
+QString sourceDir()
+{
+    const QString dir = qEnvironmentVariable("ORVEX_SOURCE_DIR");
+    if (dir.isEmpty())
+        throw std::runtime_error("ORVEX_SOURCE_DIR is not set (ctest sets it)");
+    return dir;
+}
+
 } // namespace orvex::test

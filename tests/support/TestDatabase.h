@@ -76,4 +76,9 @@ protected:
 // text joined by `separator`.
 QStringList rows(data::Connection &connection, const QString &sql, QChar separator = u'/');
 
+// The clone's root, for tests that read the repository's own files: ctest
+// hands it over in ORVEX_SOURCE_DIR (kept out of the compiled objects, so
+// they stay the same in every clone).
+QString sourceDir();
+
 } // namespace orvex::test

@@ -3,7 +3,7 @@
 #include "core/Dialogs.h"
 #include "framework/Guard.h"
 #include "framework/Modal.h"
-#include "sales/ValidacaoSintegra.h"
+#include "sales/taxregistry/ValidacaoSintegra.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/TCF_Global_Form7.h"
-#include "sales/AutomacaoSintegra.h"
-#include "sales/ConsultaSintegra.h"
+#include "sales/taxregistry/AutomacaoSintegra.h"
+#include "sales/taxregistry/ConsultaSintegra.h"
 
 #include <optional>
 

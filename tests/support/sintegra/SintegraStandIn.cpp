@@ -1,7 +1,7 @@
 #include "SintegraStandIn.h"
 
-#include "sales/AutomacaoSintegra.h"
-#include "sales/ValidacaoSintegra.h"
+#include "sales/taxregistry/AutomacaoSintegra.h"
+#include "sales/taxregistry/ValidacaoSintegra.h"
 
 #include <QBuffer>
 #include <QImage>

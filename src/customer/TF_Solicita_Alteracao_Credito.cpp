@@ -45,7 +45,8 @@ DBLabel *valor(QWidget *parent, const QString &name, data::DataSet *dataSet, con
 
 TF_Solicita_Alteracao_Credito::TF_Solicita_Alteracao_Credito(QWidget *parent)
     : TCF_DetailGrid7(parent)
-    , CDS_SolicitarCredito(*(m_regras = new sales::SolicitacaoCredito(this), &m_regras->CDS_SolicitarCredito))
+    , m_regras(new sales::SolicitacaoCredito(this))
+    , CDS_SolicitarCredito(m_regras->CDS_SolicitarCredito)
     , Q_SituacaoCliente(m_regras->Q_SituacaoCliente)
 {
     setObjectName(QStringLiteral("F_Solicita_Alteracao_Credito"));

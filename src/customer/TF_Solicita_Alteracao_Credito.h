@@ -28,6 +28,9 @@ namespace orvex::customer {
 // releases it.
 class TF_Solicita_Alteracao_Credito : public TCF_DetailGrid7 {
     Q_OBJECT
+    // Declared first: the dataset references below are bound to its datasets.
+    sales::SolicitacaoCredito *const m_regras;
+
 public:
     explicit TF_Solicita_Alteracao_Credito(QWidget *parent = nullptr);
     ~TF_Solicita_Alteracao_Credito() override;
@@ -92,7 +95,6 @@ private:
     // Shows or hides the whole "Rede" column.
     void exibeDadosRede();
 
-    sales::SolicitacaoCredito *m_regras;
     QList<QWidget *> m_colunaRede;
 };
 

@@ -53,7 +53,8 @@ const QList<QPair<QString, QString>> ColunasLocal = {
 
 TF_TelemarketingDetalhesCliente::TF_TelemarketingDetalhesCliente(QWidget *parent)
     : TCF_DetailGrid7(parent)
-    , CDS_Cliente(*(m_regras = new DetalhesCliente(this), &m_regras->CDS_Cliente))
+    , m_regras(new DetalhesCliente(this))
+    , CDS_Cliente(m_regras->CDS_Cliente)
     , CDS_LocalEntrega(m_regras->CDS_LocalEntrega)
     , Q_PermissaoUsuario(m_regras->Q_PermissaoUsuario)
 {

@@ -44,6 +44,9 @@ struct AberturaDetalhesCliente {
 // client's entity) and closes, "&Sair" writes nothing.
 class TF_TelemarketingDetalhesCliente : public TCF_DetailGrid7 {
     Q_OBJECT
+    // Declared first: the dataset references below are bound to its datasets.
+    sales::DetalhesCliente *const m_regras;
+
 public:
     explicit TF_TelemarketingDetalhesCliente(QWidget *parent = nullptr);
     ~TF_TelemarketingDetalhesCliente() override;
@@ -90,7 +93,6 @@ private:
     void criaControlador();
     void B_GravaClick();
 
-    sales::DetalhesCliente *m_regras;
 };
 
 } // namespace orvex::customer

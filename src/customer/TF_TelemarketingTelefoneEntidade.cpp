@@ -91,7 +91,8 @@ private:
 
 TF_TelemarketingTelefoneEntidade::TF_TelemarketingTelefoneEntidade(QWidget *parent)
     : TCF_Single_Form7(parent)
-    , cdsEntidade(*(m_regras = new ContatosEntidade(this), &m_regras->cdsEntidade))
+    , m_regras(new ContatosEntidade(this))
+    , cdsEntidade(m_regras->cdsEntidade)
     , CDS_Telefones(m_regras->CDS_Telefones)
 {
     setObjectName(QStringLiteral("F_TelemarketingTelefoneEntidade"));

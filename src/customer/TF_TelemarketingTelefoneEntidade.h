@@ -31,6 +31,9 @@ class OfertaLigacao;
 // writes a phone row still being edited (a refused one keeps it open).
 class TF_TelemarketingTelefoneEntidade : public TCF_Single_Form7 {
     Q_OBJECT
+    // Declared first: the dataset references below are bound to its datasets.
+    sales::ContatosEntidade *const m_regras;
+
 public:
     explicit TF_TelemarketingTelefoneEntidade(QWidget *parent = nullptr);
     ~TF_TelemarketingTelefoneEntidade() override;
@@ -70,7 +73,6 @@ private:
     void confirmaEdicaoCelula();
     void novaLinha();
 
-    sales::ContatosEntidade *m_regras;
     OfertaLigacao *m_ligacao = nullptr;
     double m_idEntidade = 0;
 };

@@ -1,7 +1,7 @@
 // The product list on the call screen: its bands and legend, the filter
 // boxes with their debounce and their saved states, the search, the adding
 // gestures and the row colours.
-#include "CallFixture.h"
+#include "TelaAtendimentoFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "core/EAbort.h"
@@ -32,14 +32,11 @@ using call::TF_TelemarketingAtendimento;
 
 // Products 1 "101" Queijo Prato, 2 "102" Presunto Cozido, 12 "12" Copo
 // D'Agua and 123 "123" Copo Americano in the agent's table 10.
-class ProdutosAtendimento : public CallTest {
+class ProdutosAtendimento : public TelaAtendimentoTest {
 protected:
     void SetUp() override
     {
-        CallTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
-        dm.reset();
+        TelaAtendimentoTest::SetUp();
         db.exec(QStringLiteral(R"SQL(
 INSERT INTO orvex_mat.material (codigo_material, descricao) VALUES (1012, 'Copo'), (1123, 'Copo Americano');
 INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, descricao, sequencial_linha, codigo_material,
@@ -47,32 +44,14 @@ INSERT INTO orvex_ven.produto (sequencial_produto, codigo_produto, descricao, se
 VALUES (12, '12', 'Copo D''Agua', 1, 1012, 'UN', NULL, 0.2, 1), (123, '123', 'Copo Americano', 1, 1123, 'UN', NULL, 0.3, 1);
 INSERT INTO orvex_ven.item_preco (sequencial_tabela_preco, sequencial_produto, preco) VALUES (10, 12, 5), (10, 123, 6);
 )SQL"));
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
-        contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-        setModalHandler([](QDialog *) { return int(QDialog::Rejected); });
-    }
-    void TearDown() override
-    {
-        tela.reset();
-        setModalHandler({});
-        CallTest::TearDown();
     }
 
-    void abre()
+    void antesDeMostrar() override
     {
-        tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
-        tela->relogio().decorridoMs = [] { return qint64(0); };
-        tela->setQueryState(QStringLiteral("Insert"), 0);
         tela->inclusao()->incluiProduto = [this](sales::OrigemInclusao o) {
             incluidos << lista().field(QStringLiteral("SEQUENCIAL_PRODUTO")).asDouble();
             origens << o;
         };
-        tela->show();
     }
 
     data::DataSet &lista() { return tela->dataModule()->CDS_ConsultaPrecos; }
@@ -107,10 +86,6 @@ INSERT INTO orvex_ven.item_preco (sequencial_tabela_preco, sequencial_produto, p
         return r;
     }
 
-    QTemporaryDir m_cache;
-    ScriptedDialogs dialogs;
-    sales::ContextoAtendimento contexto;
-    std::unique_ptr<TF_TelemarketingAtendimento> tela;
     QList<double> incluidos;
     QList<sales::OrigemInclusao> origens;
 };

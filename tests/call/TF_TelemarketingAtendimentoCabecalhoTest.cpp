@@ -1,6 +1,6 @@
 // The order header controls of the call screen: what the header rules
 // decide reaches the widgets, and the widgets' events reach the rules.
-#include "CallFixture.h"
+#include "TelaAtendimentoFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "framework/DBCheckBox.h"
@@ -23,41 +23,24 @@ namespace {
 
 using call::TF_TelemarketingAtendimento;
 
-class AtendimentoCabecalho : public CallTest {
+class AtendimentoCabecalho : public TelaAtendimentoTest {
 protected:
     void SetUp() override
     {
-        CallTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
-        dm.reset();
+        TelaAtendimentoTest::SetUp();
         db.exec(QStringLiteral(
             "INSERT INTO orvex_fis.modalidade_frete_nfe VALUES (0, 'Emitente'), (1, 'Destinatario'), (3, 'Remetente');"
             "INSERT INTO orvex_fin.especie_cobranca_repres (codigo_representante, id_especie_cobranca) VALUES (7, 1), (7, 2);"
             "UPDATE orvex_ven.parametros SET utiliza_frete_pedido = 1, busca_especie_cobranca_venda = 0"));
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
         setModalHandler([this](QDialog *w) {
             if (auto *h = qobject_cast<order::TF_HistoricoTransacaoPagamentoCRM *>(w)) {
                 w->show();
                 historico << h->Q_HistoricoTransacaoPagamento().recordCount();
             }
-            janelas << w->windowTitle();
+            titulos << w->windowTitle();
             return int(QDialog::Rejected);
         });
-        tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
-        tela->setQueryState(QStringLiteral("Insert"));
-        tela->show();
-    }
-    void TearDown() override
-    {
-        tela.reset();
-        setModalHandler({});
-        CallTest::TearDown();
+        abre();
     }
     template <typename W>
     W *filho(const char *nome)
@@ -76,11 +59,7 @@ protected:
         FAIL() << "no row " << chave;
     }
 
-    QTemporaryDir m_cache;
-    ScriptedDialogs dialogs;
-    sales::ContextoAtendimento contexto;
-    std::unique_ptr<TF_TelemarketingAtendimento> tela;
-    QStringList janelas;
+    QStringList titulos;
     QList<int> historico;
 };
 
@@ -125,7 +104,7 @@ TEST_F(AtendimentoCabecalho, TheCardLineAndItsHistory)
     escolhe(tela->DBLookupComboBox5, 2);
     EXPECT_EQ(tela->dataModule()->CDS_Pedido.field(QStringLiteral("ID_ESPECIE_COBRANCA")).asDouble(), 2);
     EXPECT_TRUE(tela->lblSituacaoPagamento->isVisibleTo(tela.get()));
-    EXPECT_EQ(tela->lblSituacaoPagamento->text(), sales::CabecalhoPedido::AguardandoLink);
+    EXPECT_EQ(tela->lblSituacaoPagamento->text(), u"Aguardando geração do link.");
     EXPECT_EQ(tela->btnSituacaoPagamento->toolTip(), u"Consultar Histórico das Transações de Pagamento");
 
     const double pedido = tela->dataModule()->CDS_Pedido.field(QStringLiteral("SEQUENCIAL_PEDIDO")).asDouble();
@@ -133,7 +112,7 @@ TEST_F(AtendimentoCabecalho, TheCardLineAndItsHistory)
                            " sequencial_pedido, operacao, data, status) VALUES (1, %1, 'A', '2024-05-15', 1)")
                 .arg(pedido));
     tela->btnSituacaoPagamento->click();
-    EXPECT_EQ(janelas, QStringList{QStringLiteral("Histórico Transação Pagamento")});
+    EXPECT_EQ(titulos, QStringList{QStringLiteral("Histórico Transação Pagamento")});
     EXPECT_EQ(historico, QList<int>{1});
     EXPECT_TRUE(dialogs.empty());
 }

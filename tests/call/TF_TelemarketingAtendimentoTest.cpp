@@ -1,6 +1,6 @@
 // The call screen opened on a small company: loading in "Insert", a client
 // without an agent, the clock, closing and destruction.
-#include "CallFixture.h"
+#include "TelaAtendimentoFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "sales/call/EncerramentoAtendimento.h"
@@ -31,55 +31,14 @@ namespace {
 
 using call::TF_TelemarketingAtendimento;
 
-class Atendimento : public CallTest {
+class Atendimento : public TelaAtendimentoTest {
 protected:
-    void SetUp() override
-    {
-        CallTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
-        // The fixture's own module is not the screen's.
-        dm.reset();
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
-        contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-        setModalHandler([this](QDialog *w) {
-            janelas << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" | ") + w->windowTitle();
-            return int(QDialog::Rejected);
-        });
-    }
-    void TearDown() override
-    {
-        tela.reset();
-        setModalHandler({});
-        CallTest::TearDown();
-    }
-
-    void abre(const QString &modo = QStringLiteral("Insert"), double pedido = 0)
-    {
-        tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
-        tela->relogio().decorridoMs = [this] { return decorrido; };
-        tela->setQueryState(modo, pedido);
-        tela->show();
-    }
-
     int tempItens()
     {
         data::Query q(conn, QStringLiteral("SELECT COUNT(*) FROM orvex_crm.temp_item_pedido"));
         q.exec();
         return q.scalar().toInt();
     }
-
-    QTemporaryDir m_cache;
-    ScriptedDialogs dialogs;
-    sales::ContextoAtendimento contexto;
-    std::unique_ptr<TF_TelemarketingAtendimento> tela;
-    QStringList janelas;
-    qint64 decorrido = 0;
 };
 
 TEST_F(Atendimento, OpensANewOrderOnTheAgentsTable)

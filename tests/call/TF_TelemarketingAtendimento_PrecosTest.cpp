@@ -1,6 +1,6 @@
 // The call screen's price widgets: "Quantidade Pretendida" and its copy on
 // the summary, the price table lookup refusing a blocked table, "&Calcular".
-#include "CallFixture.h"
+#include "TelaAtendimentoFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "framework/DBLookupComboBox.h"
@@ -21,14 +21,11 @@ using call::TF_TelemarketingAtendimento;
 
 // Table 10 of the fixture negotiates an expected quantity per order (a mix
 // table); table 11 is the client's too, and blocked.
-class AtendimentoPrecos : public CallTest {
+class AtendimentoPrecos : public TelaAtendimentoTest {
 protected:
     void SetUp() override
     {
-        CallTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
-        dm.reset();
+        TelaAtendimentoTest::SetUp();
         db.exec(QStringLiteral(R"SQL(
 UPDATE orvex_ven.tabela_preco SET variacao_unidade_vendida = 1, tipo_qtde_negociada = 'P' WHERE sequencial_tabela_preco = 10;
 INSERT INTO orvex_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, codigo_empresa, tipo_preco,
@@ -36,33 +33,7 @@ INSERT INTO orvex_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, desc
 INSERT INTO orvex_ven.tabela_preco_representante VALUES (11, 7);
 INSERT INTO orvex_ven.ocorrencia_tabela_preco (sequencial_tabela_preco, data, situacao) VALUES (11, '2024-05-01', 'B');
 )SQL"));
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
-        contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
-        setModalHandler([](QDialog *) { return int(QDialog::Rejected); });
     }
-    void TearDown() override
-    {
-        tela.reset();
-        setModalHandler({});
-        CallTest::TearDown();
-    }
-    void abre(const QString &modo = QStringLiteral("Insert"), double pedido = 0)
-    {
-        tela = std::make_unique<TF_TelemarketingAtendimento>(contexto);
-        tela->relogio().decorridoMs = [] { return qint64(0); };
-        tela->setQueryState(modo, pedido);
-        tela->show();
-    }
-
-    QTemporaryDir m_cache;
-    ScriptedDialogs dialogs;
-    sales::ContextoAtendimento contexto;
-    std::unique_ptr<TF_TelemarketingAtendimento> tela;
 };
 
 TEST_F(AtendimentoPrecos, ExpectedQuantityGoesToTheSummary)

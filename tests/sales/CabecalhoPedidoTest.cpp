@@ -658,7 +658,7 @@ TEST_F(CabecalhoPedidoTest, TheCardLineShowsOnlyForACardChargeKind)
                             {QStringLiteral("ID_ESPECIE_COBRANCA"), 2.0}});
     cabecalho->DBLookupComboBox5CloseUp(2.0);
     EXPECT_TRUE(cabecalho->controles().situacaoPagamentoVisivel);
-    EXPECT_EQ(cabecalho->controles().situacaoPagamento, CabecalhoPedido::AguardandoLink);
+    EXPECT_EQ(cabecalho->controles().situacaoPagamento, u"Aguardando geração do link.");
 
     // An altered order shows its card state.
     dm->CDS_Pedido.cancel();

@@ -98,7 +98,7 @@ TEST_F(Janelas, ARefusedSaveOnClosingKeepsTheWindowAndItsEdits)
         EXPECT_FALSE(w.B_Sair->isEnabled());
         w.close();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{sales::AgendamentoTelemarketing::MensagemSemHorario});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("É necessário informar o Horário do Agendamento!")});
         EXPECT_EQ(w.CDS_Agenda.state(), data::DataSet::State::Edit);
         w.DBTimeEditHORA_AGENDA->setTime(QTime(14, 0));
         w.close();
@@ -133,12 +133,12 @@ TEST_F(Janelas, AnAgentTheSearchDidNotFindIsRefusedAtSave)
         w.DBEditID_AGENTE_VENDAS->selectAll();
         QTest::keyClicks(w.DBEditID_AGENTE_VENDAS, QStringLiteral("8"));
         sai(w.DBEditID_AGENTE_VENDAS);
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{sales::AgendamentoTelemarketing::MensagemAgenteNaoEncontrado});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Agente Não Encontrado")});
         w.CDS_Agenda.field(QStringLiteral("ID_TIPO_OCORRENCIA")).setValue(3);
         w.CDS_Agenda.field(QStringLiteral("DATA_AGENDA")).setValue(QDateTime(QDate(2024, 5, 16), QTime(9, 0)));
         w.B_Gravar->click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(dialogs.takeTexts(), QStringList{sales::AgendamentoTelemarketing::MensagemAgenteNaoEncontrado});
+        EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Agente Não Encontrado")});
         w.B_Cancelar->click();
     });
     EXPECT_EQ(contaAgendas(QStringLiteral("id_agenda_callcenter = 5001")), 0);
@@ -199,7 +199,7 @@ TEST_F(Janelas, FutureSchedulesShowOnlyWhenThereAreAny)
         EXPECT_FALSE(f.abre(2, false, 0, true));
     }
     EXPECT_EQ(vezes, 1);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{sales::AgendamentosFuturos::MensagemVazio});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Não existe(m) agendamento(s) para a empresa selecionada! ")});
 }
 
 } // namespace

@@ -87,26 +87,26 @@ TEST_F(Agendamento, SaveRefusalsComeInOrderWithTheFocusOnTheField)
     const QString tipo = QStringLiteral("ID_TIPO_OCORRENCIA");
     const QString data = QStringLiteral("DATA_AGENDA");
     const Caso casos[] = {
-        {"no type", [](Agendamento &) {}, AgendamentoTelemarketing::MensagemSemTipo, tipo},
+        {"no type", [](Agendamento &) {}, QStringLiteral("Tipo Ocorrência não informado!"), tipo},
         {"no type and no date", [](Agendamento &t) { t.f("DATA_AGENDA").clear(); },
-         AgendamentoTelemarketing::MensagemSemTipo, tipo},
+         QStringLiteral("Tipo Ocorrência não informado!"), tipo},
         {"type without schedule", [](Agendamento &t) { t.f("ID_TIPO_OCORRENCIA").setValue(1); },
-         AgendamentoTelemarketing::MensagemTipoNaoEncontrado, tipo},
+         QStringLiteral("Tipo Ocorrencia Não Encontrada"), tipo},
         {"unknown type", [](Agendamento &t) { t.f("ID_TIPO_OCORRENCIA").setValue(77); },
-         AgendamentoTelemarketing::MensagemTipoNaoEncontrado, tipo},
+         QStringLiteral("Tipo Ocorrencia Não Encontrada"), tipo},
         {"agent not the client's",
          [](Agendamento &t) {
              t.f("ID_TIPO_OCORRENCIA").setValue(3);
              t.f("ID_AGENTE_VENDAS").setValue(8);
              t.f("DATA_AGENDA").setValue(em(16, 14));
          },
-         AgendamentoTelemarketing::MensagemAgenteNaoEncontrado, QStringLiteral("ID_AGENTE_VENDAS")},
+         QStringLiteral("Agente Não Encontrado"), QStringLiteral("ID_AGENTE_VENDAS")},
         {"no date",
          [](Agendamento &t) {
              t.f("ID_TIPO_OCORRENCIA").setValue(3);
              t.f("DATA_AGENDA").clear();
          },
-         AgendamentoTelemarketing::MensagemSemData, data},
+         QStringLiteral("Data do Agendamento não informada!"), data},
         {"now is not later than now",
          [](Agendamento &t) { t.f("ID_TIPO_OCORRENCIA").setValue(3); }, QString(), QString()},
         {"a minute ago",
@@ -114,19 +114,19 @@ TEST_F(Agendamento, SaveRefusalsComeInOrderWithTheFocusOnTheField)
              t.f("ID_TIPO_OCORRENCIA").setValue(3);
              t.f("DATA_AGENDA").setValue(em(15, 9, 59));
          },
-         AgendamentoTelemarketing::MensagemDataPassada, data},
+         QStringLiteral("Data do Agendamento tem que ser maior que a data e hora atual!"), data},
         {"past midnight: the date check first",
          [](Agendamento &t) {
              t.f("ID_TIPO_OCORRENCIA").setValue(3);
              t.f("DATA_AGENDA").setValue(em(14, 0));
          },
-         AgendamentoTelemarketing::MensagemDataPassada, data},
+         QStringLiteral("Data do Agendamento tem que ser maior que a data e hora atual!"), data},
         {"midnight of a future day",
          [](Agendamento &t) {
              t.f("ID_TIPO_OCORRENCIA").setValue(3);
              t.f("DATA_AGENDA").setValue(em(16, 0));
          },
-         AgendamentoTelemarketing::MensagemSemHorario, data},
+         QStringLiteral("É necessário informar o Horário do Agendamento!"), data},
         {"future with time",
          [](Agendamento &t) {
              t.f("ID_TIPO_OCORRENCIA").setValue(4);
@@ -173,7 +173,7 @@ TEST_F(Agendamento, APastScheduleSavesAContactChangeButNotAPastDate)
     regras->CDS_Agenda.edit();
     f("DATA_AGENDA").setValue(em(14, 8));
     EXPECT_THROW(regras->CDS_Agenda.post(), EAbort);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{AgendamentoTelemarketing::MensagemDataPassada});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Data do Agendamento tem que ser maior que a data e hora atual!")});
     EXPECT_EQ(contaAgendas(QStringLiteral("id_agenda_callcenter = 902 AND data_agenda = '2024-05-13 09:00'")), 1);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Agendamento, ClosingSavesAChangedExistingScheduleAndDropsTheRest)
     regras->CDS_Agenda.edit();
     f("DATA_AGENDA").setValue(em(17, 0));
     EXPECT_THROW(regras->gravaAoFechar(), EAbort);
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{AgendamentoTelemarketing::MensagemSemHorario});
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("É necessário informar o Horário do Agendamento!")});
     EXPECT_EQ(regras->CDS_Agenda.state(), State::Edit);
     EXPECT_EQ(f("DATA_AGENDA").asDateTime(), em(17, 0));
     regras->CDS_Agenda.cancel();
@@ -349,7 +349,7 @@ TEST_F(Futuros, ListsFutureUnattendedSchedulesOfTheCompanyInOrder)
         if (c.esperados.isEmpty()) {
             EXPECT_FALSE(aberto);
             EXPECT_FALSE(futuros.CDS_Agentamentos.isActive());
-            EXPECT_EQ(dialogs.takeTexts(), QStringList{AgendamentosFuturos::MensagemVazio});
+            EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Não existe(m) agendamento(s) para a empresa selecionada! ")});
             continue;
         }
         ASSERT_TRUE(aberto);

@@ -38,12 +38,7 @@ protected:
         ASSERT_TRUE(m_cache.isValid());
         qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
         dm.reset(); // the screen has its own module
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
+        contexto = contextoCliente500();
         contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
         setModalHandler([](QDialog *) { return int(QDialog::Rejected); });
     }

@@ -25,12 +25,7 @@ protected:
         qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
         // The fixture's own module is not the screen's.
         dm.reset();
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
+        contexto = contextoCliente500();
         contexto.inicio_atendimento = QDateTime(QDate(2024, 5, 15), QTime(10, 0));
         setModalHandler([this](QDialog *w) {
             janelas << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" | ") + w->windowTitle();

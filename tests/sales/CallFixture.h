@@ -2,6 +2,7 @@
 
 #include "ConnectedTest.h"
 #include "ScriptedDialogs.h"
+#include "sales/call/ContextoAtendimento.h"
 #include "sales/module/TDMTelemarketing.h"
 #include "sales/module/TelemarketingOwner.h"
 #include "data/Field.h"
@@ -42,6 +43,19 @@ public:
 private:
     Kind m_kind;
 };
+
+// The call of client 500 by agent 7 in company 1, as the desk hands it over.
+inline sales::ContextoAtendimento contextoCliente500()
+{
+    sales::ContextoAtendimento c;
+    c.codigo_cliente = 500;
+    c.codigoRepresentante = 7;
+    c.cgc = QStringLiteral("11111111000111");
+    c.cgc_matriz = QStringLiteral("33333333000133");
+    c.codigoEmpresa = 1;
+    c.descNomeCliente = QStringLiteral("Bom Preco");
+    return c;
+}
 
 // A small company: company 1 (takes part in the credit) and 2 (does not),
 // agent 7 of client 500 (a branch of head office 600), two products of

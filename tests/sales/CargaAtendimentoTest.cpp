@@ -37,12 +37,7 @@ INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente,
   sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_categoria_pedido, situacao, data_emissao,
   quantidade_prevista) VALUES (50, 1, 500, 7, 3, 2, 1, 'E', '2024-05-10', 100);
 )SQL"));
-        contexto.codigo_cliente = 500;
-        contexto.codigoRepresentante = 7;
-        contexto.cgc = QStringLiteral("11111111000111");
-        contexto.cgc_matriz = QStringLiteral("33333333000133");
-        contexto.codigoEmpresa = 1;
-        contexto.descNomeCliente = QStringLiteral("Bom Preco");
+        contexto = contextoCliente500();
         carga = std::make_unique<CargaAtendimento>(*dm, contexto);
     }
 

@@ -1,6 +1,7 @@
 #include "DataSetPrivate.h"
 
 #include "DataSetError.h"
+#include "Decimal.h"
 
 #include <cstring>
 #include <numeric>

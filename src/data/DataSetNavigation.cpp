@@ -2,6 +2,7 @@
 
 #include "DataSetError.h"
 #include "Decimal.h"
+#include "DisplayFormat.h"
 
 #include <cstring>
 

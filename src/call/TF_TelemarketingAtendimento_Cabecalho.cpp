@@ -14,6 +14,7 @@
 #include "customer/TF_TelemarketingSintegraMarchant.h"
 #include "customer/sintegra/TF_Sintegra.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
+#include "sales/call/FigurasCredito.h"
 #include "sales/order/CabecalhoPedido.h"
 #include "sales/module/TDMTelemarketing.h"
 
@@ -32,6 +33,8 @@ namespace orvex::call {
 
 namespace {
 
+using sales::FigurasCredito;
+
 template <typename W>
 W *nomeado(W *w, const QString &nome)
 {
@@ -39,14 +42,16 @@ W *nomeado(W *w, const QString &nome)
     return w;
 }
 
-// The six limit figures of the profile panel and the four of each side of
-// the summary's client situation.
-const char *const CamposLimite[] = {"LIMITE_CREDITO", "LIMITE_PEDIDO", "LIMITE_DEBITO",
-                                    "PEDIDOS_PENDENTES", "SALDO", "ULTIMO_BLOQUIEO"};
-const char *const LegendasLimite[] = {"Limite Crédito", "Limite p/ Pedido", "Débito",
-                                      "Pedidos a Faturar", "Disponível", "Último Bloqueio"};
-const char *const CamposSituacao[] = {"LIMITE_CREDITO", "VALOR_DEBITO", "SALDO", "PEDIDOS_PENDENTES"};
-const char *const LegendasSituacao[] = {"Limite Crédito", "Débito", "Saldo", "Pedidos Pendentes"};
+// A credit label reads what the rule binds it to; unbound, it shows zero.
+void liga(DBLabel *rotulo, const FigurasCredito::Ligacao &ligacao)
+{
+    if (ligacao.origem) {
+        rotulo->setDataSource(ligacao.origem, ligacao.campo);
+        return;
+    }
+    rotulo->setDataSource(nullptr, {});
+    rotulo->setText(FigurasCredito::Zero);
+}
 
 } // namespace
 
@@ -96,7 +101,7 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     auto *bloqueio = new QHBoxLayout;
     lblUltimoBloqueio = nomeado(new QLabel(QStringLiteral("Último Bloqueio"), TabResumo), QStringLiteral("lblUltimoBloqueio"));
     auto *ultimoBloqueio = nomeado(new DBLabel(TabResumo), QStringLiteral("lblUltimoBloqueioValor"));
-    ultimoBloqueio->setDataSource(&dm.CDS_Financeiro, QStringLiteral("ULTIMO_BLOQUIEO"));
+    liga(ultimoBloqueio, FigurasCredito::ultimoBloqueio(dm));
     bloqueio->addWidget(lblUltimoBloqueio);
     bloqueio->addWidget(ultimoBloqueio, 1);
     resumo->addLayout(pagamento);
@@ -108,10 +113,11 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     PanelLimiteCredito = nomeado(new QGroupBox(QStringLiteral("Limite Crédito - Cliente"), TabLimiteCredito),
                                  QStringLiteral("PanelLimiteCredito"));
     auto *limites = new QGridLayout(PanelLimiteCredito);
-    for (int i = 0; i < 6; ++i) {
-        auto *valor = nomeado(new DBLabel(PanelLimiteCredito), QStringLiteral("lblLimite_") + QString::fromLatin1(CamposLimite[i]));
-        limites->addWidget(new QLabel(QString::fromUtf8(LegendasLimite[i]), PanelLimiteCredito), i, 0);
-        limites->addWidget(valor, i, 1);
+    int linha = 0;
+    for (const FigurasCredito::Figura &f : FigurasCredito::limite()) {
+        auto *valor = nomeado(new DBLabel(PanelLimiteCredito), QStringLiteral("lblLimite_") + f.campo);
+        limites->addWidget(new QLabel(f.legenda, PanelLimiteCredito), linha, 0);
+        limites->addWidget(valor, linha++, 1);
     }
     (new QVBoxLayout(TabLimiteCredito))->addWidget(PanelLimiteCredito);
     PanelSituacaoCliente = nomeado(new QGroupBox(QStringLiteral("Situação do Cliente "), TabResumo),
@@ -119,11 +125,13 @@ void TF_TelemarketingAtendimento::criaCabecalhoPedido()
     auto *situacao = new QGridLayout(PanelSituacaoCliente);
     situacao->addWidget(new QLabel(QStringLiteral("Cliente"), PanelSituacaoCliente), 0, 1);
     situacao->addWidget(new QLabel(QStringLiteral("Rede"), PanelSituacaoCliente), 0, 2);
-    for (int i = 0; i < 4; ++i) {
-        situacao->addWidget(new QLabel(QString::fromUtf8(LegendasSituacao[i]), PanelSituacaoCliente), i + 1, 0);
-        const QString campo = QString::fromLatin1(CamposSituacao[i]);
-        situacao->addWidget(nomeado(new DBLabel(PanelSituacaoCliente), QStringLiteral("lblCliente_") + campo), i + 1, 1);
-        situacao->addWidget(nomeado(new DBLabel(PanelSituacaoCliente), QStringLiteral("lblRede_") + campo), i + 1, 2);
+    linha = 1;
+    for (const FigurasCredito::Figura &f : FigurasCredito::situacao()) {
+        auto *cliente = nomeado(new DBLabel(PanelSituacaoCliente), QStringLiteral("lblCliente_") + f.campo);
+        auto *rede = nomeado(new DBLabel(PanelSituacaoCliente), QStringLiteral("lblRede_") + f.campo);
+        situacao->addWidget(new QLabel(f.legenda, PanelSituacaoCliente), linha, 0);
+        situacao->addWidget(cliente, linha, 1);
+        situacao->addWidget(rede, linha++, 2);
     }
     resumo->addWidget(PanelSituacaoCliente);
 
@@ -180,22 +188,16 @@ void TF_TelemarketingAtendimento::aplicaControlesCabecalho()
         findChild<QWidget *>(QString::fromLatin1(nome))->setVisible(c.situacaoPagamentoVisivel);
     lblSituacaoPagamento->setText(c.situacaoPagamento);
 
-    // The limits of the side in use; the other side of the summary reads "0,00".
-    PanelLimiteCredito->setTitle(c.limiteCredito.legenda);
+    // The credit labels as the rule binds them for the side in use.
+    const FigurasCredito::Exibicao credito = FigurasCredito::exibicao(dm, c.limiteCredito);
+    PanelLimiteCredito->setTitle(credito.tituloLimite);
     PanelSituacaoCliente->setTitle(QStringLiteral("Situação do Cliente "));
-    data::DataSet *financeiro = &sales::financeiroExibido(dm, c.limiteCredito);
-    for (const char *campo : CamposLimite)
-        findChild<DBLabel *>(QStringLiteral("lblLimite_") + QString::fromLatin1(campo))
-            ->setDataSource(financeiro, QString::fromLatin1(campo));
-    for (const char *campo : CamposSituacao) {
-        auto *cliente = findChild<DBLabel *>(QStringLiteral("lblCliente_") + QString::fromLatin1(campo));
-        auto *rede = findChild<DBLabel *>(QStringLiteral("lblRede_") + QString::fromLatin1(campo));
-        DBLabel *usado = c.limiteCredito.rede ? rede : cliente;
-        DBLabel *zerado = c.limiteCredito.rede ? cliente : rede;
-        usado->setDataSource(c.limiteCredito.rede ? &dm.CDS_Credito_Rede : &dm.CDS_Credito_Cliente,
-                             QString::fromLatin1(campo));
-        zerado->setDataSource(nullptr, {});
-        zerado->setText(QStringLiteral("0,00"));
+    for (qsizetype i = 0; i < credito.limite.size(); ++i)
+        liga(findChild<DBLabel *>(QStringLiteral("lblLimite_") + FigurasCredito::limite()[i].campo), credito.limite[i]);
+    for (qsizetype i = 0; i < credito.situacao.size(); ++i) {
+        const QString &campo = FigurasCredito::situacao()[i].campo;
+        liga(findChild<DBLabel *>(QStringLiteral("lblCliente_") + campo), credito.situacao[i].cliente);
+        liga(findChild<DBLabel *>(QStringLiteral("lblRede_") + campo), credito.situacao[i].rede);
     }
     ckbDistribuicaoRede->setEnabled(c.limiteCredito.distribuicaoRedeHabilitada);
 }

@@ -1,40 +1,18 @@
 #include "TF_TelemarketingSelecionaAgente.h"
 
-#include "data/Field.h"
 #include "db/Database.h"
 #include "framework/ActionButton.h"
 #include "framework/DBLookupComboBox.h"
-#include "core/Dialogs.h"
 #include "framework/Modal.h"
+#include "sales/call/SelecaoAgente.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace orvex::desk {
 
-// The client's current agents (no exclusion date) whose entity is active,
-// by priority: the login's own agents, the agent of the last purchase, the
-// rest; an inactive agent cannot take a call, so it is never offered.
-const QString TF_TelemarketingSelecionaAgente::SqlSelecionaAgente = QStringLiteral(R"SQL(
-SELECT /*PROG# 7507*/ T.CODIGO_REPRESENTANTE, T.NOME_FANTASIA, T.PRIORIDADE
-  FROM (SELECT R.CODIGO_REPRESENTANTE, COALESCE(R.NOME_FANTASIA, R.RAZAO_SOCIAL) AS NOME_FANTASIA,
-               (CASE WHEN EXISTS (SELECT 1 FROM ORVEX_RH.FUNCIONARIO F
-                                   WHERE F.ID_ENTIDADE = R.ID_ENTIDADE AND F.USERNAME = orvex.usuario()) THEN 1
-                     WHEN R.CODIGO_REPRESENTANTE = :CODIGO_AGENTE_ULTIMA_VENDA THEN 2
-                     ELSE 3 END) AS PRIORIDADE
-          FROM ORVEX_FIN.CLIENTE_REPRESENTANTE CR
-          JOIN ORVEX_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE
-          JOIN ORVEX_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE AND E.ATIVA = 1
-         WHERE CR.CODIGO_CLIENTE = :CODIGO_CLIENTE
-           AND CR.DATA_EXCLUSAO IS NULL) T
- ORDER BY T.PRIORIDADE, T.NOME_FANTASIA, T.CODIGO_REPRESENTANTE
-)SQL");
-
-const QString TF_TelemarketingSelecionaAgente::MensagemSemAgente =
-    QStringLiteral("Atenção! Não existe nenhum agente de vendas configurado para o cliente selecionado!\r"
-                   "Para configurar acesse o Cadastro de Entidades - Clientes - Aba \"Agente de Vendas\"");
+using sales::SelecaoAgente;
 
 TF_TelemarketingSelecionaAgente::TF_TelemarketingSelecionaAgente(QWidget *parent)
     : TCF_Single_Form7(parent)
@@ -43,7 +21,6 @@ TF_TelemarketingSelecionaAgente::TF_TelemarketingSelecionaAgente(QWidget *parent
     setObjectName(QStringLiteral("F_TelemarketingSelecionaAgente"));
     setWindowTitle(QStringLiteral("Selecione o Agente de Vendas"));
     CDS_SelecionaAgente.setObjectName(QStringLiteral("CDS_SelecionaAgente"));
-    CDS_SelecionaAgente.setSql(SqlSelecionaAgente);
 
     B_Ok = new ActionButton(QStringLiteral("B_Ok"), QStringLiteral("&Ok"), QStringLiteral("Confirmar o agente"), ToolBar1);
     B_Cancelar = new ActionButton(QStringLiteral("B_Cancelar"), QStringLiteral("&Cancelar"),
@@ -79,39 +56,28 @@ void TF_TelemarketingSelecionaAgente::selecionarRepresentante(double &codigoRepr
                                                               bool &cancelar, double codigoAgenteUltimaVenda,
                                                               double codigoCliente)
 {
-    CDS_SelecionaAgente.close();
-    CDS_SelecionaAgente.setParam(QStringLiteral("CODIGO_CLIENTE"), codigoCliente);
-    CDS_SelecionaAgente.setParam(QStringLiteral("CODIGO_AGENTE_ULTIMA_VENDA"), codigoAgenteUltimaVenda);
-    CDS_SelecionaAgente.open();
-    cancelar = cancelarOperacao;
-
-    if (CDS_SelecionaAgente.isEmpty()) {
-        codigoRepresentante = 0;
-        nomeRepresentante.clear();
-        Dialogs::warning(MensagemSemAgente, QStringLiteral("Atenção"));
-        cancelar = true;
+    SelecaoAgente selecao(CDS_SelecionaAgente);
+    selecao.perguntaAgente = [this](data::DataSet &candidatos, const QVariant &preselecionado) {
+        return perguntaAgente(candidatos, preselecionado);
+    };
+    const SelecaoAgente::Escolha escolha = selecao.seleciona(codigoAgenteUltimaVenda, codigoCliente);
+    cancelar = escolha.cancelado();
+    if (escolha.resultado == SelecaoAgente::Resultado::Cancelado)
         return;
-    }
-    CDS_SelecionaAgente.first();
-    if (CDS_SelecionaAgente.recordCount() > 1) {
-        DBLookupComboBoxSelecionaAgente->setListSource(&CDS_SelecionaAgente, QStringLiteral("CODIGO_REPRESENTANTE"),
-                                                       QStringLiteral("NOME_FANTASIA"));
-        DBLookupComboBoxSelecionaAgente->setKeyValue(
-            CDS_SelecionaAgente.field(QStringLiteral("CODIGO_REPRESENTANTE")).value());
-        // Closing the window any other way than "&Ok" takes no agent.
-        const int resultado = showModal(this);
-        cancelar = cancelarOperacao || resultado != QDialog::Accepted;
-        if (cancelar)
-            return;
-        // The chosen row; the list's cursor follows the combo's choice.
-        const QVariant chave = DBLookupComboBoxSelecionaAgente->keyValue();
-        if (chave.isNull() || !CDS_SelecionaAgente.locate(QStringLiteral("CODIGO_REPRESENTANTE"), chave)) {
-            cancelar = true;
-            return;
-        }
-    }
-    codigoRepresentante = CDS_SelecionaAgente.field(QStringLiteral("CODIGO_REPRESENTANTE")).asDouble();
-    nomeRepresentante = CDS_SelecionaAgente.field(QStringLiteral("NOME_FANTASIA")).asString();
+    codigoRepresentante = escolha.codigoRepresentante;
+    nomeRepresentante = escolha.nomeRepresentante;
+}
+
+QVariant TF_TelemarketingSelecionaAgente::perguntaAgente(data::DataSet &candidatos, const QVariant &preselecionado)
+{
+    cancelarOperacao = false;
+    DBLookupComboBoxSelecionaAgente->setListSource(&candidatos, SelecaoAgente::CampoCodigo, SelecaoAgente::CampoNome);
+    DBLookupComboBoxSelecionaAgente->setKeyValue(preselecionado);
+    // Closing the window any other way than "&Ok" takes no agent.
+    const int resultado = showModal(this);
+    if (cancelarOperacao || resultado != QDialog::Accepted)
+        return {};
+    return DBLookupComboBoxSelecionaAgente->keyValue();
 }
 
 } // namespace orvex::desk

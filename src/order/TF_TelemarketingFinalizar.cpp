@@ -31,6 +31,7 @@ namespace orvex::order {
 
 namespace {
 
+using sales::AgendamentoOcorrencia;
 using sales::DadosFinalizar;
 using sales::FinalizarOcorrencia;
 
@@ -283,13 +284,7 @@ void TF_TelemarketingFinalizar::FormShow()
     m_dados.abreOcorrencias(CDS_Ocorrencia, c.finalizar, c.ocorrenciaCancelamento);
     const DadosFinalizar::TipoOcorrencia tipo = DadosFinalizar::tipoAtual(CDS_Ocorrencia);
     DBLookupComboBox1->setKeyValue(tipo.id != 0 ? QVariant(tipo.id) : QVariant());
-    DBLookupComboBox1CloseUp();
-    // A type that asks for a schedule got its date above; any other gets the
-    // proposal too, for the "Data" entry.
-    if (tipo.id != 0 && !tipo.exigeAgendamento) {
-        m_dados.propoeDataAgendamento(CDS_Ocorrencia, c.codigoCliente);
-        mostraDataAgendamento();
-    }
+    aplicaAgendamento(AgendamentoOcorrencia::aoMostrar(tipo));
     DBLookupComboBox1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -318,16 +313,16 @@ void TF_TelemarketingFinalizar::inicializa_formulario()
 void TF_TelemarketingFinalizar::DBLookupComboBox1CloseUp()
 {
     // Choosing another type keeps what the agent already typed.
-    const DadosFinalizar::TipoOcorrencia tipo = DadosFinalizar::tipoAtual(CDS_Ocorrencia);
-    const bool comTipo = DBLookupComboBox1->isEnabled() && !DBLookupComboBox1->keyValue().isNull() && tipo.id != 0;
-    if (comTipo && tipo.exigeAgendamento) {
+    const bool escolhido = DBLookupComboBox1->isEnabled() && !DBLookupComboBox1->keyValue().isNull();
+    aplicaAgendamento(AgendamentoOcorrencia::aoEscolher(DadosFinalizar::tipoAtual(CDS_Ocorrencia), escolhido));
+}
+
+void TF_TelemarketingFinalizar::aplicaAgendamento(const AgendamentoOcorrencia &agendamento)
+{
+    if (agendamento.propoeData)
         m_dados.propoeDataAgendamento(CDS_Ocorrencia, m_regras.contexto.codigoCliente);
-        pintaContato(true);
-        mostraAgendamento(true);
-    } else {
-        pintaContato(false);
-        mostraAgendamento(false);
-    }
+    pintaContato(agendamento.contatoDestacado);
+    mostraAgendamento(agendamento.grupoVisivel);
     mostraDataAgendamento();
 }
 
@@ -348,9 +343,10 @@ void TF_TelemarketingFinalizar::pintaContato(bool branco)
 
 void TF_TelemarketingFinalizar::mostraDataAgendamento()
 {
-    const QDateTime data = DadosFinalizar::tipoAtual(CDS_Ocorrencia).data;
-    edtData->setDate(data.isValid() ? data.date() : edtData->minimumDate());
-    edtHora->setTime(data.isValid() ? data.time() : QTime(0, 0));
+    const AgendamentoOcorrencia::Entradas e =
+        AgendamentoOcorrencia::entradas(DadosFinalizar::tipoAtual(CDS_Ocorrencia).data);
+    edtData->setDate(e.dia.isValid() ? e.dia : edtData->minimumDate()); // the blank date
+    edtHora->setTime(e.hora);
 }
 
 FinalizarOcorrencia::Resposta TF_TelemarketingFinalizar::resposta() const
@@ -362,10 +358,7 @@ FinalizarOcorrencia::Resposta TF_TelemarketingFinalizar::resposta() const
         r.ocorrenciaVenda = tipo.ocorrenciaVenda;
     }
     r.observacao = MemoObservacao->toPlainText();
-    const QDate dia = edtData->value();
-    const QTime hora = edtHora->time();
-    if (dia.isValid())
-        r.dataAgenda = QDateTime(dia, QTime(hora.hour(), hora.minute()));
+    r.dataAgenda = AgendamentoOcorrencia::dataAgenda(edtData->value(), edtHora->time());
     r.contato = cbContato->currentText().toUpper();
     r.telefone = cbTelefone->currentText();
     r.chamadaAtiva = rbAtiva->isChecked();

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "framework/TCF_Dialog_Form7.h"
+#include "sales/call/AgendamentoOcorrencia.h"
 #include "sales/call/DadosFinalizar.h"
 #include "sales/call/FinalizarOcorrencia.h"
 
@@ -34,7 +35,8 @@ namespace orvex::order {
 // its opener hands it the context of the next one.
 //
 // The window only shows and collects; the lists come from
-// sales::DadosFinalizar and the OK is sales::FinalizarOcorrencia with the
+// sales::DadosFinalizar, the schedule part follows sales::AgendamentoOcorrencia,
+// and the OK is sales::FinalizarOcorrencia with the
 // agent's answers as a value (questions first, then one unit of work, a
 // savepoint inside an opener's transaction).
 //
@@ -107,6 +109,9 @@ protected:
 
 private:
     void preparaUso(const sales::FinalizarOcorrencia::Contexto &contexto);
+    // What sales::AgendamentoOcorrencia decided for the type: the proposal
+    // read, the contact painted, the group shown or hidden, the date shown.
+    void aplicaAgendamento(const sales::AgendamentoOcorrencia &agendamento);
     void mostraAgendamento(bool visivel);
     void pintaContato(bool branco);
     void mostraDataAgendamento();

@@ -9,6 +9,7 @@
 #include "framework/DBLookupComboBox.h"
 #include "framework/Modal.h"
 #include "order/TF_HistoricoTransacaoPagamentoCRM.h"
+#include "sales/module/TDMTelemarketing.h"
 #include "sales/order/CabecalhoPedido.h"
 
 #include <QGroupBox>
@@ -91,6 +92,64 @@ TEST_F(AtendimentoCabecalho, TheNewHeaderAndItsPanelsReachTheScreen)
     tela->chkCobrarFrete->click();
     EXPECT_EQ(pedido.field(QStringLiteral("COBRAR_FRETE_VENDA")).asDouble(), 1);
     EXPECT_FALSE(tela->edtValorFrete->isReadOnly());
+    EXPECT_TRUE(dialogs.empty());
+}
+
+// The credit labels as the screen binds them to what sales::FigurasCredito
+// decides (its cases in tests/sales/FigurasCreditoTest.cpp): the side the
+// header chose feeds every panel, the summary's other column reads zero,
+// and a switch of side rebinds them all.
+TEST_F(AtendimentoCabecalho, TheCreditLabelsFollowTheSideTheHeaderChose)
+{
+    sales::TDMTelemarketing &dm = *tela->dataModule();
+    const QStringList limite = {"LIMITE_CREDITO", "LIMITE_PEDIDO", "LIMITE_DEBITO",
+                                "PEDIDOS_PENDENTES", "SALDO", "ULTIMO_BLOQUIEO"};
+    const QStringList situacao = {"LIMITE_CREDITO", "VALOR_DEBITO", "SALDO", "PEDIDOS_PENDENTES"};
+    const auto rotulo = [this](const QString &nome) { return tela->findChild<DBLabel *>(nome); };
+    const struct {
+        bool rede;
+        QString titulo;
+        data::DataSet *limite;
+        data::DataSet *credito;
+    } lados[] = {
+        {true, QStringLiteral("Limite Crédito - Rede"), &dm.CDS_FinanceiroRede, &dm.CDS_Credito_Rede},
+        {false, QStringLiteral("Limite Crédito - Cliente"), &dm.CDS_Financeiro, &dm.CDS_Credito_Cliente},
+    };
+    for (const auto &lado : lados) {
+        SCOPED_TRACE(lado.rede);
+        if (!lado.rede) {
+            // The client now ignores its head office's limit: the items'
+            // refresh of the limits switches the panels.
+            db.exec(QStringLiteral(
+                "UPDATE orvex_fin.cliente SET ignorar_limite_credito_matriz = 1 WHERE codigo_cliente = 500"));
+            dm.CDS_Cliente.close();
+            tela->cabecalhoPedido()->atualizaLimiteCredito();
+        }
+        EXPECT_EQ(tela->PanelLimiteCredito->title(), lado.titulo);
+        EXPECT_EQ(tela->ckbDistribuicaoRede->isEnabled(), lado.rede);
+        for (const QString &campo : limite) {
+            DBLabel *l = rotulo(QStringLiteral("lblLimite_") + campo);
+            ASSERT_NE(l, nullptr) << campo.toStdString();
+            EXPECT_EQ(l->dataSet(), lado.limite) << campo.toStdString();
+            EXPECT_EQ(l->fieldName(), campo);
+        }
+        for (const QString &campo : situacao) {
+            DBLabel *cliente = rotulo(QStringLiteral("lblCliente_") + campo);
+            DBLabel *rede = rotulo(QStringLiteral("lblRede_") + campo);
+            ASSERT_TRUE(cliente && rede) << campo.toStdString();
+            DBLabel *usado = lado.rede ? rede : cliente;
+            DBLabel *zerado = lado.rede ? cliente : rede;
+            EXPECT_EQ(usado->dataSet(), lado.credito) << campo.toStdString();
+            EXPECT_EQ(usado->fieldName(), campo);
+            EXPECT_EQ(zerado->dataSet(), nullptr) << campo.toStdString();
+            EXPECT_EQ(zerado->text(), u"0,00") << campo.toStdString();
+        }
+        // The last block is the client's own either way.
+        EXPECT_EQ(rotulo(QStringLiteral("lblUltimoBloqueioValor"))->dataSet(), &dm.CDS_Financeiro);
+    }
+    // The client side, zero a moment ago, shows the client's own limit.
+    EXPECT_EQ(rotulo(QStringLiteral("lblCliente_LIMITE_CREDITO"))->text(), u"5.000,00");
+    EXPECT_EQ(rotulo(QStringLiteral("lblLimite_LIMITE_CREDITO"))->text(), u"5.000,00");
     EXPECT_TRUE(dialogs.empty());
 }
 

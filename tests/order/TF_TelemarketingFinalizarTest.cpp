@@ -177,6 +177,36 @@ TEST_F(TF_TelemarketingFinalizarTest, ScheduleGroupOnlyForATypeThatAsksDatedByTh
     EXPECT_EQ(pedido(), QStringList({"-/-/A/-"}));
 }
 
+// The schedule part follows sales::AgendamentoOcorrencia (its cases in
+// tests/sales/AgendamentoOcorrenciaTest.cpp); here, that the dialog applies it.
+TEST_F(TF_TelemarketingFinalizarTest, OnShowEveryTypeGetsTheServersDateTheContactIsAskedOnlyForASchedule)
+{
+    EXPECT_FALSE(executa([&] {
+        // "Venda" first: no schedule, yet "Data" shows the server's proposal
+        // (tomorrow 09:00), not the list's "tomorrow at this time".
+        EXPECT_EQ(d->DBLookupComboBox1->currentText(), QStringLiteral("Venda"));
+        EXPECT_FALSE(d->GroupAgendamento->isVisible());
+        EXPECT_EQ(d->edtData->value(), QDate(2024, 5, 16));
+        EXPECT_EQ(d->edtHora->time(), QTime(9, 0));
+        const QColor fundo = d->palette().color(QPalette::Window);
+        EXPECT_EQ(d->cbContato->palette().color(QPalette::Base), fundo);
+        EXPECT_EQ(d->cbTelefone->palette().color(QPalette::Base), fundo);
+
+        tecla(Qt::Key_Down); // "Retornar": two days ahead, the contact asked for
+        EXPECT_TRUE(d->GroupAgendamento->isVisible());
+        EXPECT_EQ(d->edtData->value(), QDate(2024, 5, 17));
+        EXPECT_EQ(d->cbContato->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(d->cbTelefone->palette().color(QPalette::Base), QColor(Qt::white));
+
+        tecla(Qt::Key_Up); // back to "Venda": its date as it was proposed
+        EXPECT_FALSE(d->GroupAgendamento->isVisible());
+        EXPECT_EQ(d->edtData->value(), QDate(2024, 5, 16));
+        EXPECT_EQ(d->cbContato->palette().color(QPalette::Base), fundo);
+        d->B_Cancela->click();
+    }));
+    EXPECT_TRUE(dialogs.empty());
+}
+
 TEST_F(TF_TelemarketingFinalizarTest, ChosenByKeysAndEnterASaleClosesTheOrder)
 {
     EXPECT_TRUE(executa([&] {

@@ -41,9 +41,4 @@ bool PerfilAtendimento::passaFiltroDescricao(const QString &descricao, const QSt
     return descricao.contains(texto, Qt::CaseInsensitive);
 }
 
-data::DataSet &PerfilAtendimento::limiteCredito() const
-{
-    return m_dm.CDS_Financeiro;
-}
-
 } // namespace orvex::sales

@@ -4,17 +4,13 @@
 
 #include <QString>
 
-namespace orvex::data {
-class DataSet;
-}
-
 namespace orvex::sales {
 
 class TDMTelemarketing;
 
 // The rules of the call screen's "Perfil" tab over the screen's data module:
-// the receivables filters, the complete purchase list, and which dataset
-// the "Limite de Crédito" panel shows.
+// the receivables filters and the complete purchase list. The datasets of
+// the "Limite de Crédito" panel are FigurasCredito's choice.
 class PerfilAtendimento {
 public:
     PerfilAtendimento(TDMTelemarketing &dm, const ContextoAtendimento &contexto);
@@ -36,12 +32,6 @@ public:
     // `texto`: every row when the text is empty or "0", else rows whose
     // description contains it (as LIKE '%texto%', without regard to case).
     static bool passaFiltroDescricao(const QString &descricao, const QString &texto);
-
-    // The dataset of the "Limite de Crédito" panel: the client's limits.
-    // The order header decides between the client's and the network's
-    // limits (exibeLimiteCredito); until it does, the panel shows the
-    // client's. The one place that choice is made.
-    data::DataSet &limiteCredito() const;
 
 private:
     TDMTelemarketing &m_dm;

@@ -140,9 +140,6 @@ public:
     void CDS_PedidoBeforePost(data::DataSet &pedido) override;
     sales::CabecalhoPedido *cabecalhoPedido() const { return m_cabecalhoPedido.get(); }
     sales::InsercaoItens *insercaoItens() const { return m_insercaoItens.get(); }
-    // Makes the product of a typed code the list's current row, showing it
-    // when the list's filter hid it; false when the list lacks it.
-    std::function<bool(const QString &codigoProduto)> localizaProdutoLista;
     void btnSituacaoPagamentoClick();
     DBLookupComboBox *dblkModalidadeFrete;
     DBCheckBox *chkCobrarFrete;

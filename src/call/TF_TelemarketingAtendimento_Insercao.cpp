@@ -103,8 +103,6 @@ bool TF_TelemarketingAtendimento::mostraDialogoItem(bool codigoEditavel)
     dialogo.idCampanhaFifo = numero(m_dm->CDS_Campanha, "ID_CAMPANHA_FIFO");
     if (queryState() == QLatin1String("Edit"))
         dialogo.CDS_ItemPedidoEdicao = &m_dm->CDS_ItemPedidoEdicao;
-    if (localizaProdutoLista)
-        dialogo.localizaProduto = localizaProdutoLista;
     showModal(&dialogo);
     // The row still being edited shows the sales stock the dialog read last.
     if (lista.isEditing()) {

@@ -2,7 +2,6 @@
 
 #include "core/Dialogs.h"
 #include "data/DataSet.h"
-#include "data/DisplayFormat.h"
 #include "data/Field.h"
 #include "framework/ActionButton.h"
 #include "framework/DBEdit.h"
@@ -32,7 +31,22 @@ const QString MascaraPesoEstoque = QStringLiteral("#,###,###,##0.000");
 
 TF_TelemarketingPedidoItem::TF_TelemarketingPedidoItem(data::Connection &connection, QWidget *parent)
     : TCF_DetailGrid7(parent)
-    , m_regras(connection)
+    , m_edicao(connection)
+    , DS_TempItem(m_edicao.DS_TempItem)
+    , FieldCodigoProduto(m_edicao.FieldCodigoProduto)
+    , FieldDescricao(m_edicao.FieldDescricao)
+    , FieldTipoMedida(m_edicao.FieldTipoMedida)
+    , FieldQuantidade(m_edicao.FieldQuantidade)
+    , FieldValorUnitario(m_edicao.FieldValorUnitario)
+    , FieldValorTotal(m_edicao.FieldValorTotal)
+    , FieldUnidadeEstoque(m_edicao.FieldUnidadeEstoque)
+    , FieldPesoEstoque(m_edicao.FieldPesoEstoque)
+    , FieldObservacoes(m_edicao.FieldObservacoes)
+    , cabecalho(m_edicao.cabecalho)
+    , idCampanhaFifo(m_edicao.idCampanhaFifo)
+    , CDS_ItemPedidoEdicao(m_edicao.CDS_ItemPedidoEdicao)
+    , FPesoMedio(m_edicao.FPesoMedio)
+    , FQuantidadeOLD(m_edicao.FQuantidadeOLD)
 {
     setObjectName(QStringLiteral("F_TelemarketingPedidoItem"));
     setWindowTitle(QStringLiteral("Detalhes Itens"));
@@ -125,7 +139,7 @@ TF_TelemarketingPedidoItem::TF_TelemarketingPedidoItem(data::Connection &connect
     estoque->addWidget(edtQtdePeso, 1, 1);
     grade->addWidget(GroupEstoqueVendas, linha++, 0, 1, 4);
 
-    sales::DetalhesItemPedido &r = m_regras;
+    sales::DetalhesItemPedido &r = m_edicao.detalhes();
     edtQtdeUnidade->setDataSource(&r.Q_EstoqueVendas, QStringLiteral("QTDE_DISPONIVEL_PRODUCAO"));
     edtQtdePeso->setDataSource(&r.Q_EstoqueVendas, QStringLiteral("PESO_DISPONIVEL_PRODUCAO"));
     r.Q_EstoqueVendas.setHandler(data::DataSet::Event::AfterOpen, [](data::DataSet &ds) {
@@ -136,11 +150,16 @@ TF_TelemarketingPedidoItem::TF_TelemarketingPedidoItem(data::Connection &connect
     QObject::connect(B_Grava, &QAbstractButton::clicked, this, [this] { guarded([this] { B_GravaClick(); }); });
     QObject::connect(B_Sair, &QAbstractButton::clicked, this, [this] { guarded([this] { B_SairClick(); }); });
     OnClose = [this](CloseAction &acao) { FormClose(acao); };
+    m_edicao.mostraPesoMedio = [this](const std::optional<QString> &texto) {
+        if (texto)
+            lblPesoMedio->setText(*texto);
+        lblPesoMedio->setVisible(texto.has_value());
+    };
 }
 
 TF_TelemarketingPedidoItem::~TF_TelemarketingPedidoItem()
 {
-    m_regras.Q_EstoqueVendas.close();
+    m_edicao.detalhes().Q_EstoqueVendas.close();
 }
 
 void TF_TelemarketingPedidoItem::setCodigoEditavel(bool editavel)
@@ -166,154 +185,89 @@ QString TF_TelemarketingPedidoItem::tipoMedida() const
     return rbQuilos->isChecked() ? QStringLiteral("KG") : QStringLiteral("UN");
 }
 
-bool TF_TelemarketingPedidoItem::linhaTem(const QString &campo) const
+void TF_TelemarketingPedidoItem::selecionaTipoMedida(const QString &tipo)
 {
-    return DS_TempItem && DS_TempItem->findField(campo);
-}
-
-double TF_TelemarketingPedidoItem::valorLinha(const QString &campo) const
-{
-    data::Field *f = DS_TempItem ? DS_TempItem->findField(campo) : nullptr;
-    return f && !f->isNull() ? f->asDouble() : 0.0;
-}
-
-void TF_TelemarketingPedidoItem::poeLinhaEmEdicao()
-{
-    if (DS_TempItem && !DS_TempItem->isEditing())
-        DS_TempItem->edit();
+    rbQuilos->setChecked(tipo == QLatin1String("KG"));
+    rbUnidade->setChecked(!rbQuilos->isChecked());
 }
 
 void TF_TelemarketingPedidoItem::FormShow()
 {
     raise();
     activateWindow();
-    edtCodigoProduto->setText(DS_TempItem ? DS_TempItem->field(FieldCodigoProduto).asString() : QString());
     vinculaControles();
     gravar = false;
     m_confirmado = false;
-    const bool quilos = DS_TempItem && DS_TempItem->field(FieldTipoMedida).asString() == QLatin1String("KG");
-    (quilos ? rbQuilos : rbUnidade)->setChecked(true);
-    calculaTotalItem();
-    if (!edtCodigoProduto->text().trimmed().isEmpty()) {
+    const sales::AberturaItem abertura = m_edicao.FormShow();
+    edtCodigoProduto->setText(abertura.codigoProduto);
+    selecionaTipoMedida(abertura.tipoMedida);
+    if (abertura.focoNaQuantidade) {
         edtQuantidade->setFocus(Qt::OtherFocusReason);
         edtQuantidade->selectAll();
     } else {
-        edtCodigoProduto->clear();
         edtCodigoProduto->setFocus(Qt::OtherFocusReason);
     }
-    edtValorUnitario->setReadOnly(cabecalho.acordoAcrescentaPreco);
-    edtValorUnitario->setBackgroundRole(cabecalho.acordoAcrescentaPreco ? QPalette::Button : QPalette::Base);
-    AtualizarEstoqueVendas();
-    FQuantidadeOLD = valorLinha(FieldQuantidade);
+    edtValorUnitario->setReadOnly(abertura.valorUnitarioSomenteLeitura);
+    edtValorUnitario->setBackgroundRole(abertura.valorUnitarioSomenteLeitura ? QPalette::Button : QPalette::Base);
 }
 
 void TF_TelemarketingPedidoItem::calculaTotalItem()
 {
-    if (!DS_TempItem || !DS_TempItem->isActive() || DS_TempItem->isEmpty())
-        return;
-    const sales::ProdutoItem produto =
-        m_regras.leProduto(valorLinha(QStringLiteral("SEQUENCIAL_PRODUTO")), cabecalho);
-    const QString unidadeMedida = linhaTem(QStringLiteral("CODIGO_UNIDADE_MEDIDA"))
-        ? DS_TempItem->field(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()
-        : QString();
-    const sales::TotalItem t = sales::calculaTotalItem(tipoMedida(), valorLinha(FieldQuantidade),
-                                                       valorLinha(FieldValorUnitario), unidadeMedida, produto);
-    FPesoMedio = 0;
-    if (t.pesoMedioExibido) {
-        lblPesoMedio->setText(QStringLiteral("Peso Médio: ")
-                              + data::DisplayFormat::formatNumber(*t.pesoMedioExibido, QStringLiteral(",0.000")));
-        lblPesoMedio->setVisible(true);
-    } else {
-        lblPesoMedio->setVisible(false);
-    }
-    poeLinhaEmEdicao();
-    DS_TempItem->field(FieldValorTotal).setValue(t.total);
-    FPesoMedio = t.pesoMedio;
+    m_edicao.calculaTotalItem(tipoMedida());
 }
 
 double TF_TelemarketingPedidoItem::calculaPrecoItem()
 {
-    calculaTotalItem();
-    const double item = valorLinha(QStringLiteral("SEQUENCIAL_ITEM_PEDIDO"));
-    const double campanha =
-        linhaTem(QStringLiteral("ID_CAMPANHA_FIFO")) ? valorLinha(QStringLiteral("ID_CAMPANHA_FIFO")) : idCampanhaFifo;
-    return m_regras.calculaPrecoItem(cabecalho, edtCodigoProduto->text(), valorLinha(FieldQuantidade), tipoMedida(),
-                                     FPesoMedio, item, campanha);
+    return m_edicao.calculaPrecoItem(edtCodigoProduto->text(), tipoMedida());
 }
 
 void TF_TelemarketingPedidoItem::AtualizarEstoqueVendas()
 {
-    if (!DS_TempItem || !DS_TempItem->isActive() || DS_TempItem->isEmpty())
-        return;
-    m_regras.AtualizarEstoqueVendas(cabecalho.codigoEmpresa, valorLinha(QStringLiteral("SEQUENCIAL_PRODUTO")),
-                                    valorLinha(QStringLiteral("ID_CAMPANHA_FIFO")));
+    m_edicao.AtualizarEstoqueVendas();
 }
 
 void TF_TelemarketingPedidoItem::edtQuantidadeEnter()
 {
-    FQuantidadeOLD = valorLinha(FieldQuantidade);
+    m_edicao.edtQuantidadeEnter();
 }
 
 void TF_TelemarketingPedidoItem::edtQuantidadeExit()
 {
-    if (!DS_TempItem || !DS_TempItem->isActive() || DS_TempItem->isEmpty())
-        return;
-    const double preco = calculaPrecoItem();
-    const double quantidade = valorLinha(FieldQuantidade);
-    if (!sales::mantemPrecoNaSaidaQuantidade(valorLinha(FieldValorUnitario), quantidade, FQuantidadeOLD,
-                                             cabecalho.tabelaQuantidadePrevista)) {
-        poeLinhaEmEdicao();
-        DS_TempItem->field(FieldValorUnitario).setValue(preco);
-    }
-    calculaTotalItem();
-    FQuantidadeOLD = quantidade;
+    m_edicao.edtQuantidadeExit(edtCodigoProduto->text(), tipoMedida());
 }
 
 void TF_TelemarketingPedidoItem::edtValorUnitarioExit()
 {
-    calculaTotalItem();
+    m_edicao.edtValorUnitarioExit(tipoMedida());
 }
 
 void TF_TelemarketingPedidoItem::edtCodigoProdutoExit()
 {
-    if (edtCodigoProduto->isReadOnly() || edtCodigoProduto->text().trimmed().isEmpty() || !DS_TempItem)
+    if (edtCodigoProduto->isReadOnly())
         return;
-    const QString codigo = edtCodigoProduto->text().trimmed();
-    if (DS_TempItem->isEditing())
-        DS_TempItem->cancel();
-    const bool achou = localizaProduto
-        ? localizaProduto(codigo)
-        : DS_TempItem->locate(FieldCodigoProduto, codigo);
-    if (!achou) {
+    const sales::ProdutoDigitado produto = m_edicao.edtCodigoProdutoExit(edtCodigoProduto->text());
+    switch (produto.resultado) {
+    case sales::ProdutoDigitado::Resultado::Ignorado:
+        break;
+    case sales::ProdutoDigitado::Resultado::NaoLocalizado:
         edtCodigoProduto->setFocus(Qt::OtherFocusReason);
-        return;
+        break;
+    case sales::ProdutoDigitado::Resultado::Localizado:
+        selecionaTipoMedida(produto.tipoMedida);
+        break;
     }
-    DS_TempItem->edit();
-    rbQuilos->setChecked(DS_TempItem->field(FieldTipoMedida).asString() == QLatin1String("KG"));
-    rbUnidade->setChecked(!rbQuilos->isChecked());
-    if (valorLinha(FieldValorUnitario) <= 0)
-        DS_TempItem->field(FieldValorUnitario).setValue(calculaPrecoItem());
-    calculaTotalItem();
-    AtualizarEstoqueVendas();
 }
 
 void TF_TelemarketingPedidoItem::edtObservacaoExit()
 {
-    if (valorLinha(FieldQuantidade) > 0 && valorLinha(FieldValorUnitario) > 0)
+    if (m_edicao.edtObservacaoExit())
         B_GravaClick();
 }
 
 void TF_TelemarketingPedidoItem::rgTipoMedidaClick(const QString &tipo)
 {
-    if (!DS_TempItem || !DS_TempItem->isActive() || DS_TempItem->isEmpty())
-        return;
-    poeLinhaEmEdicao();
-    DS_TempItem->field(FieldTipoMedida).setValue(tipo);
-    DS_TempItem->field(FieldQuantidade).setValue(QVariant());
-    if (CDS_ItemPedidoEdicao && CDS_ItemPedidoEdicao->isEditing())
-        CDS_ItemPedidoEdicao->field(QStringLiteral("DESC_TIPO_UNIDADE_MEDIDA"))
-            .setValue(tipo == QLatin1String("UN") ? QStringLiteral("Unidade") : QStringLiteral("Peso"));
-    rgTipoMedidaExit();
+    if (const std::optional<QString> mascara = m_edicao.rgTipoMedidaClick(tipo))
+        edtQuantidade->setMascara(*mascara);
 }
 
 void TF_TelemarketingPedidoItem::rgTipoMedidaExit()
@@ -332,18 +286,11 @@ void TF_TelemarketingPedidoItem::B_GravaClick()
     }
     edtValorUnitario->updateRecord();
     edtObservacao->updateRecord();
+    // The texts as typed, before the post shows the row's values again.
     const QString quantidadeDigitada = edtQuantidade->textoDigitado();
     const QString valorDigitado = edtValorUnitario->textoDigitado();
 
-    poeLinhaEmEdicao();
-    data::Field &tipo = DS_TempItem->field(FieldTipoMedida);
-    if (tipo.asString().isEmpty())
-        tipo.setValue(tipoMedida());
-    DS_TempItem->post();
-    DS_TempItem->edit();
-    calculaTotalItem();
-
-    if (const auto recusa = sales::verificaConfirmacao(quantidadeDigitada, valorDigitado)) {
+    if (const auto recusa = m_edicao.B_GravaClick(tipoMedida(), quantidadeDigitada, valorDigitado)) {
         if (recusa->erro)
             Dialogs::error(recusa->mensagem);
         else
@@ -385,13 +332,7 @@ void TF_TelemarketingPedidoItem::FormClose(CloseAction &)
 {
     gravar = m_confirmado;
     m_confirmado = false;
-    if (DS_TempItem && DS_TempItem->isActive() && DS_TempItem->isEditing()) {
-        for (const QString &campo : {FieldQuantidade, FieldValorUnitario}) {
-            data::Field &f = DS_TempItem->field(campo);
-            if (f.isNull() || f.asDouble() == 0)
-                f.setValue(0.0);
-        }
-    }
+    m_edicao.FormClose();
     if (ItemPreenchePrecoMinimo)
         ItemPreenchePrecoMinimo();
 }

@@ -3,6 +3,7 @@
 #include "EdicoesItem.h"
 #include "framework/TCF_DetailGrid7.h"
 #include "sales/order/DetalhesItemPedido.h"
+#include "sales/order/EdicaoItemPedido.h"
 
 #include <QString>
 #include <functional>
@@ -28,35 +29,36 @@ namespace orvex::order {
 // "Detalhes Itens": one order item entered on a row of a dataset its opener
 // hands it (the call screen's product list row, or the order editor's).
 // The opener sets the row, its column names and the header values, shows
-// the dialog modally and reads `gravar` afterwards. The values are decided
-// by sales::DetalhesItemPedido and the functions beside it.
+// the dialog modally and reads `gravar` afterwards. What the edit does to
+// the row is sales::EdicaoItemPedido's; the dialog builds and binds its
+// controls, hands the rule what they hold and applies what it answers.
 class TF_TelemarketingPedidoItem : public TCF_DetailGrid7 {
     Q_OBJECT
+
+    // First: the opener's settings below are the rule's own fields.
+    sales::EdicaoItemPedido m_edicao;
+
 public:
     explicit TF_TelemarketingPedidoItem(data::Connection &connection, QWidget *parent = nullptr);
     ~TF_TelemarketingPedidoItem() override;
 
     // Set by the opener before showing.
-    data::DataSet *DS_TempItem = nullptr;
-    QString FieldCodigoProduto = QStringLiteral("CODIGO_PRODUTO");
-    QString FieldDescricao = QStringLiteral("DESCRICAO");
-    QString FieldTipoMedida = QStringLiteral("UNIDADE_MEDIDA_PEDIDO");
-    QString FieldQuantidade = QStringLiteral("QUANTIDADE");
-    QString FieldValorUnitario = QStringLiteral("VALOR_UNITARIO");
-    QString FieldValorTotal = QStringLiteral("VALOR_TOTAL");
-    QString FieldUnidadeEstoque = QStringLiteral("QTDE_DISPONIVEL_PRODUCAO");
-    QString FieldPesoEstoque = QStringLiteral("PESO_DISPONIVEL_PRODUCAO");
-    QString FieldObservacoes = QStringLiteral("OBSERVACAO_ITEM");
-    sales::CabecalhoItem cabecalho;
+    data::DataSet *&DS_TempItem;
+    QString &FieldCodigoProduto;
+    QString &FieldDescricao;
+    QString &FieldTipoMedida;
+    QString &FieldQuantidade;
+    QString &FieldValorUnitario;
+    QString &FieldValorTotal;
+    QString &FieldUnidadeEstoque;
+    QString &FieldPesoEstoque;
+    QString &FieldObservacoes;
+    sales::CabecalhoItem &cabecalho;
     // The campaign of the opener's campaign list, for rows without ID_CAMPANHA_FIFO.
-    double idCampanhaFifo = 0;
+    double &idCampanhaFifo;
     // The order's stored items while an order is altered ("Edit"); a unit
     // kind click names the kind on its row being edited.
-    data::DataSet *CDS_ItemPedidoEdicao = nullptr;
-    // Makes the product of a typed code the current row of DS_TempItem,
-    // showing it in the list when the list's filter hid it; false when the
-    // list does not hold the product. Without it, a plain locate.
-    std::function<bool(const QString &codigoProduto)> localizaProduto;
+    data::DataSet *&CDS_ItemPedidoEdicao;
     // Runs after the dialog closed (the opener refreshes its minimum-price marks).
     std::function<void()> ItemPreenchePrecoMinimo;
     // The code entry is typed into and searched ("Incluir") or read-only.
@@ -64,11 +66,11 @@ public:
 
     // The agent confirmed: true only after a confirm that passed closed the dialog.
     bool gravar = false;
-    double FPesoMedio = 0;
-    double FQuantidadeOLD = 0;
-    double FValorUnitarioMinimo() const { return m_regras.FValorUnitarioMinimo; }
+    double &FPesoMedio;
+    double &FQuantidadeOLD;
+    double FValorUnitarioMinimo() const { return m_edicao.detalhes().FValorUnitarioMinimo; }
 
-    sales::DetalhesItemPedido &regras() { return m_regras; }
+    sales::DetalhesItemPedido &regras() { return m_edicao.detalhes(); }
 
     // Handlers, public for the opener and tests.
     void calculaTotalItem();
@@ -104,12 +106,9 @@ protected:
 private:
     void FormClose(CloseAction &acao);
     QString tipoMedida() const;
-    double valorLinha(const QString &campo) const;
-    bool linhaTem(const QString &campo) const;
-    void poeLinhaEmEdicao();
+    void selecionaTipoMedida(const QString &tipoMedida);
     void vinculaControles();
 
-    sales::DetalhesItemPedido m_regras;
     bool m_confirmado = false;
 };
 

@@ -1,18 +1,23 @@
 // The product list on the call screen: its bands and legend, the filter
 // boxes with their debounce and their saved states, the search, the adding
-// gestures and the row colours.
+// gestures, a code typed in the item dialog the screen opens, and the row
+// colours.
 #include "TelaAtendimentoFixture.h"
 
 #include "call/TF_TelemarketingAtendimento.h"
 #include "core/EAbort.h"
 #include "data/Query.h"
 #include "framework/DBBandedGrid.h"
+#include "framework/DBLabel.h"
 #include "framework/DBLookupComboBox.h"
 #include "framework/GridStyleSheet.h"
 #include "framework/Modal.h"
+#include "order/TF_TelemarketingPedidoItem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +382,57 @@ TEST_F(ProdutosAtendimento, AClientWithoutConditionsIsWarnedOnlyWhenTheListReloa
     const QStringList textos = dialogs.takeTexts();
     ASSERT_EQ(textos.size(), 1);
     EXPECT_TRUE(textos[0].startsWith(QStringLiteral("Atenção!\rCondição de Pagamento inválida")));
+}
+
+// The item dialog opened by the screen's own inclusion, not a stand-in.
+class ProdutosAtendimentoComDialogo : public ProdutosAtendimento {
+protected:
+    void antesDeMostrar() override {}
+};
+
+TEST_F(ProdutosAtendimentoComDialogo, ACodeTypedInTheItemDialogReachesAProductTheBoxesHide)
+{
+    abre();
+    data::DataSet &pedido = tela->dataModule()->CDS_Pedido;
+    pedido.field(QStringLiteral("SEQUENCIAL_PEDIDO")).setValue(800);
+    pedido.field(QStringLiteral("CODIGO_EMPRESA")).setValue(1);
+    pedido.field(QStringLiteral("CODIGO_CLIENTE")).setValue(500);
+    pedido.field(QStringLiteral("DISTRIBUICAO_REDE")).setValue(0);
+    // "Cortes" alone: the list shows product 2 only.
+    marca(2, QStringLiteral("CORTES"), 1.0);
+    tela->ckbCortes->click();
+    tela->TimerConsultaTimer();
+    ASSERT_EQ(naGrade(), QList<double>{2});
+
+    int dialogos = 0;
+    setModalHandler([&](QDialog *w) {
+        auto *d = qobject_cast<order::TF_TelemarketingPedidoItem *>(w);
+        if (!d) {
+            ADD_FAILURE() << "unexpected window " << w->objectName().toStdString();
+            return int(QDialog::Rejected);
+        }
+        ++dialogos;
+        d->edtCodigoProduto->setFocus();
+        d->edtCodigoProduto->selectAll();
+        QTest::keyClicks(d->edtCodigoProduto, QStringLiteral("12"));
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(d->edtCodigoProduto, &saida);
+        EXPECT_EQ(lista().field(QStringLiteral("SEQUENCIAL_PRODUTO")).asDouble(), 12);
+        EXPECT_EQ(lista().state(), data::DataSet::State::Edit);
+        EXPECT_EQ(d->lblDescricao->text(), QStringLiteral("Copo D'Agua"));
+        d->edtQuantidade->setFocus();
+        d->edtQuantidade->selectAll();
+        QTest::keyClicks(d->edtQuantidade, QStringLiteral("3"));
+        d->B_GravaClick();
+        EXPECT_FALSE(d->isVisible());
+        return w->result();
+    });
+    tela->B_IncluirProduto->click();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sequencial_produto || ':' || quantidade::int FROM orvex_ven.item_pedido"
+                                       " WHERE sequencial_pedido = 800")),
+              QStringLiteral("12:3"));
 }
 
 } // namespace

@@ -189,8 +189,9 @@ TEST_F(ItemPedidoRoutineTest, AClosedCancelledOrInvoicedOrderTakesNoItem)
             erro = e.serverMessage();
         }
         EXPECT_EQ(erro, QString::fromUtf8(c.erro));
-        if (*c.erro)
+        if (*c.erro) {
             EXPECT_EQ(itens(), QStringList{QStringLiteral("5001/1/3/U/20/20/-")});
+        }
         db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade = 3 WHERE sequencial_item_pedido = 5001;"
                                "DELETE FROM orvex_ven.item_pedido WHERE sequencial_item_pedido <> 5001"));
     }

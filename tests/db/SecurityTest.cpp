@@ -268,13 +268,15 @@ TEST_F(SessionIsolationTest, TheCallersOwnConditionsNeverSeeAnotherSessionsRows)
 
     // The views still reach their rows through the session's index.
     conn.execute(QStringLiteral("SET enable_seqscan = off"));
-    EXPECT_TRUE(rows(conn, QStringLiteral("EXPLAIN SELECT numero FROM orvex.clausula_in WHERE chave = 12"))
-                    .join(u'\n')
-                    .contains(QStringLiteral("clausula_in_sessao_ix")));
-    EXPECT_TRUE(rows(conn, QStringLiteral("EXPLAIN SELECT quantidade FROM orvex_crm.temp_item_pedido"
-                                          " WHERE sequencial_produto = 100"))
-                    .join(u'\n')
-                    .contains(QStringLiteral("temp_item_pedido_sessao_pkey")));
+    const QString listas = rows(conn, QStringLiteral("EXPLAIN SELECT numero FROM orvex.clausula_in WHERE chave = 12"))
+                               .join(u'\n');
+    EXPECT_TRUE(listas.contains(QStringLiteral("Index")) && listas.contains(QStringLiteral("clausula_in_sessao_ix")))
+        << listas.toStdString();
+    const QString itens = rows(conn, QStringLiteral("EXPLAIN SELECT quantidade FROM orvex_crm.temp_item_pedido"
+                                                     " WHERE sequencial_produto = 100"))
+                              .join(u'\n');
+    EXPECT_TRUE(itens.contains(QStringLiteral("Index")) && itens.contains(QStringLiteral("on temp_item_pedido_sessao_")))
+        << itens.toStdString();
     conn.execute(QStringLiteral("RESET enable_seqscan"));
     other.close();
 }

@@ -275,7 +275,7 @@ TEST_F(SessionIsolationTest, TheCallersOwnConditionsNeverSeeAnotherSessionsRows)
     const QString itens = rows(conn, QStringLiteral("EXPLAIN SELECT quantidade FROM orvex_crm.temp_item_pedido"
                                                      " WHERE sequencial_produto = 100"))
                               .join(u'\n');
-    EXPECT_TRUE(itens.contains(QStringLiteral("Index")) && itens.contains(QStringLiteral("on temp_item_pedido_sessao_")))
+    EXPECT_TRUE(itens.contains(QStringLiteral("Index")) && itens.contains(QStringLiteral("temp_item_pedido_sessao_")))
         << itens.toStdString();
     conn.execute(QStringLiteral("RESET enable_seqscan"));
     other.close();
@@ -352,7 +352,7 @@ TEST_F(SessionIsolationTest, AnInListTakesAtMostOneHundredThousandNumbers)
         erro = e.serverMessage();
     }
     EXPECT_EQ(erro, QStringLiteral("ORVEX-20001: A lista tem 100.001 números; o limite é de 100.000 números por chamada."));
-    EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*) FROM orvex.clausula_in WHERE chave = 7")),
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*)::text FROM orvex.clausula_in WHERE chave = 7")),
               QStringList{QStringLiteral("100000")});
 }
 

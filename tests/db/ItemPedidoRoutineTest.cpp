@@ -78,10 +78,12 @@ SELECT setval('orvex_ven.sq_item_pedido', 5000);
         data::Connection conn;
         std::thread thread;
         std::string erro;
+        int pid = 0;
     };
     void incluiNoOutro(Outro &o, double produto, double quantidade)
     {
         connectAs(QStringLiteral("agente2"), o.conn);
+        o.pid = pid(o.conn);   // before the thread takes the connection
         o.thread = std::thread([this, &o, produto, quantidade] {
             try {
                 inclui(o.conn, produto, quantidade, QStringLiteral("U"), 20);
@@ -134,7 +136,7 @@ TEST_F(ItemPedidoRoutineTest, TwoSessionsAddingOneNewProductLeaveOneRowWithTheLa
     EXPECT_EQ(inclui(1, 5, QStringLiteral("U"), 20), 5001);
     Outro outro;
     incluiNoOutro(outro, 1, 7);
-    const bool esperou = db.waitLockWait(pid(outro.conn));
+    const bool esperou = db.waitLockWait(outro.pid);
     conn.commit();
     outro.thread.join();
     EXPECT_TRUE(esperou) << "the second writer did not wait for the first";
@@ -153,7 +155,7 @@ TEST_F(ItemPedidoRoutineTest, AnItemWriteWaitsForTheClosingAndIsThenRefused)
     conn.execute(QStringLiteral("UPDATE orvex_ven.pedido SET fechado = 1 WHERE sequencial_pedido = 1000"));
     Outro outro;
     incluiNoOutro(outro, 1, 7);
-    const bool esperou = db.waitLockWait(pid(outro.conn));
+    const bool esperou = db.waitLockWait(outro.pid);
     conn.commit();
     outro.thread.join();
     EXPECT_TRUE(esperou) << "the item write did not wait for the closing";

@@ -22,14 +22,54 @@ REVOKE ALL ON FUNCTION orvex.define_senha_papel(text) FROM PUBLIC;
 -- SET ROLE orvex_user. Every login may call it: logins are NOINHERIT members
 -- of orvex_user and run it before they hold the role, and it tells only
 -- whether the password matches.
+-- Guessing is throttled per login (session_user): after 5 failed checks
+-- within a minute the login is refused for a minute without any check (the
+-- right password too), each such refusal written to the server's log with
+-- the login (RAISE LOG); after the pause the count starts again, and a
+-- right password clears it. The count lives in the sequences of 00_base.sql
+-- (a failed check rolls back every table write); the clock is
+-- orvex.sysdate().
 CREATE OR REPLACE FUNCTION orvex.verifica_senha_papel(p_senha text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
-  r record;
+  r         record;
+  v_login   text := session_user::text;
+  v_hash    bigint := pg_catalog.hashtext(v_login)::bigint & 4294967295;
+  v_vaga    text := pg_catalog.format('orvex.senha_papel_falhas_%s', v_hash % 64);
+  v_marca   bigint := (v_hash >> 6) & 65535;
+  v_agora   bigint := pg_catalog.floor(pg_catalog.date_part('epoch', orvex.sysdate()))::bigint;
+  v_estado  bigint;
+  v_inicio  bigint := 0;
+  v_falhas  integer := 0;
 BEGIN
+  -- State of the slot: tag << 40 | start of the count or of the pause
+  -- (seconds) << 4 | failures.
+  EXECUTE pg_catalog.format('SELECT last_value FROM %s', v_vaga) INTO v_estado;
+  IF v_estado >> 40 = v_marca THEN
+    v_inicio := (v_estado >> 4) & 68719476735;
+    v_falhas := (v_estado & 15)::integer;
+  END IF;
+  IF v_falhas >= 5 AND v_agora < v_inicio + 60 THEN
+    RAISE LOG 'orvex.verifica_senha_papel: login "%" recusado sem verificar a senha: % falhas em um minuto, pausa até %',
+      v_login, v_falhas, pg_catalog.to_timestamp(v_inicio + 60) AT TIME ZONE 'UTC';
+    RAISE EXCEPTION 'ORVEX_USER: senha do papel recusada: tentativas demais; aguarde um minuto' USING ERRCODE = '28P01';
+  END IF;
+  IF v_falhas >= 5 OR v_agora >= v_inicio + 60 THEN
+    v_falhas := 0;
+    v_inicio := v_agora;
+  END IF;
+
   SELECT p.sal, p.hash INTO r FROM orvex.senha_papel p WHERE p.id = 1;
   IF NOT FOUND OR r.hash <> pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(r.sal || COALESCE(p_senha, ''), 'UTF8')), 'hex') THEN
+    v_falhas := v_falhas + 1;
+    IF v_falhas >= 5 THEN
+      v_inicio := v_agora;   -- the pause starts now
+    END IF;
+    PERFORM pg_catalog.setval(v_vaga::regclass, (v_marca << 40) | (v_inicio << 4) | v_falhas);
     RAISE EXCEPTION 'ORVEX_USER: senha do papel inválida' USING ERRCODE = '28P01';
+  END IF;
+  IF v_estado <> 0 AND v_estado >> 40 = v_marca THEN
+    PERFORM pg_catalog.setval(v_vaga::regclass, 0);
   END IF;
 END
 $$;

@@ -25,6 +25,17 @@ LANGUAGE sql STABLE AS $$
      AND j.d ->> ('codigo_cliente_' || k.n) IS NOT NULL
 $$;
 
+-- The lock of one order: its item writes (the call's item routine) and its
+-- closing (the validation, which the closing block runs first in its
+-- transaction) take it before they read the order, so they run one after
+-- the other and each sees what the previous one committed. Transaction-scoped.
+CREATE OR REPLACE FUNCTION orvex_ven.trava_pedido(p_sequencial_pedido numeric)
+RETURNS void
+LANGUAGE sql AS $$
+  SELECT pg_advisory_xact_lock(hashtext('orvex_ven.pedido'), hashtext(trunc(p_sequencial_pedido)::text))
+$$;
+GRANT EXECUTE ON FUNCTION orvex_ven.trava_pedido(numeric) TO orvex_user;
+
 -- Money as the user reads it: "1.234,56".
 CREATE OR REPLACE FUNCTION orvex_ven.texto_valor(p_valor numeric)
 RETURNS varchar
@@ -57,8 +68,10 @@ $$;
 --     TOLERANCIA percent (null = 0), less its debt
 --     (orvex_fin.pkg_cliente__valor_debito), less the value of the other
 --     approved ('A') and closed (FECHADO 1) orders of the client, or, for a
---     client of a network (CGC_MATRIZ), of every client of the network (head
---     office included); then it must not exceed the per-order limit, the
+--     client of a network, of every client of the network: a branch's
+--     network is its CGC_MATRIZ, a head office's (no CGC_MATRIZ of its own)
+--     its own CNPJ, and the network holds the head office and every client
+--     whose CGC_MATRIZ is that CNPJ; then it must not exceed the per-order limit, the
 --     client's LIMITE_PEDIDO or, when that is 0, its head office's (0 = none);
 --  7. a network order (DISTRIBUICAO_REDE 1): no item sends more to the stores
 --     than its quantity, and no store that receives something is blocked;
@@ -73,7 +86,10 @@ $$;
 -- routine takes a transaction-scoped advisory lock on the client's credit
 -- before it reads the order, so a second agent closing an order of the same
 -- client waits until the first agent's transaction ends and then counts the
--- order that transaction closed.
+-- order that transaction closed. Before that it takes the order's own lock
+-- (orvex_ven.trava_pedido, the one the item routine takes), so an item write
+-- into the order waits for the closing transaction, and the closing for the
+-- item write.
 CREATE OR REPLACE FUNCTION orvex_ven.pkg_pedido__validar_pedido(p_sequencial_pedido numeric,
                                                                 p_setar_incompleto numeric DEFAULT 1)
 RETURNS varchar
@@ -98,6 +114,7 @@ BEGIN
   IF p_sequencial_pedido IS NULL OR p_sequencial_pedido <= 0 THEN
     RETURN NULL;
   END IF;
+  PERFORM orvex_ven.trava_pedido(p_sequencial_pedido);
 
   SELECT COALESCE(NULLIF(cl.cgc_matriz, ''), NULLIF(cl.cgc, ''), pd.codigo_cliente::text) INTO v_chave
     FROM orvex_ven.pedido pd
@@ -162,7 +179,11 @@ BEGIN
 
   -- 5. blocked client
   SELECT * INTO c FROM orvex_fin.cliente WHERE codigo_cliente = o.codigo_cliente;
-  v_matriz := NULLIF(c.cgc_matriz, '');
+  -- The client's network: its head office's CNPJ, or its own when it is
+  -- a head office with branches.
+  v_matriz := COALESCE(NULLIF(c.cgc_matriz, ''),
+                       (SELECT c.cgc WHERE NULLIF(c.cgc, '') IS NOT NULL
+                          AND EXISTS (SELECT 1 FROM orvex_fin.cliente f WHERE f.cgc_matriz = c.cgc)));
   IF v_tipo_cob IS DISTINCT FROM 'CT'
      AND (SELECT h.tipo FROM orvex_fin.historico_bloqueio_cliente h
            WHERE h.codigo_cliente = o.codigo_cliente

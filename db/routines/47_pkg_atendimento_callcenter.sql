@@ -19,6 +19,15 @@
 --     VALOR_UNITARIO_TABELA is the list price the price function gives for
 --     those arguments (the unit price when it gives none or 0). Returns the
 --     item's key. Does not commit.
+--     Writers of one order take turns: before it reads anything the routine
+--     takes the order's lock (orvex_ven.trava_pedido, the lock the closing's
+--     validation takes too), so two sessions writing the same new product
+--     end with one row holding the later quantity, and an item write waits
+--     for a closing of the order that is under way. An order that is closed
+--     (FECHADO 1), cancelled ('C') or invoiced ('F') takes no item write:
+--     'ORVEX-20001: Operação não permitida! O pedido [ n ] ...' (SQLSTATE
+--     P0001). An order whose header is not stored yet (a new call's order)
+--     takes items.
 --     Quantities it does not accept raise 'ORVEX-20001: ATENÇÃO: A
 --     quantidade informada do produto <code> ...' (SQLSTATE P0001), the
 --     reason after the code:
@@ -46,7 +55,25 @@ DECLARE
   v_tabela   numeric;
   v_item     numeric;
   v_tipo     varchar := COALESCE(NULLIF(p_tipo_unidade_medida, ''), 'U');
+  v_pedido   record;
 BEGIN
+  PERFORM orvex_ven.trava_pedido(p_sequencial_pedido);
+  SELECT pd.fechado, pd.situacao INTO v_pedido
+    FROM orvex_ven.pedido pd
+   WHERE pd.sequencial_pedido = p_sequencial_pedido;
+  IF FOUND THEN
+    IF v_pedido.situacao = 'C' THEN
+      RAISE EXCEPTION 'ORVEX-20001: Operação não permitida! O pedido [ % ] está cancelado e não aceita itens.',
+        p_sequencial_pedido;
+    ELSIF v_pedido.situacao = 'F' THEN
+      RAISE EXCEPTION 'ORVEX-20001: Operação não permitida! O pedido [ % ] já foi faturado e não aceita itens.',
+        p_sequencial_pedido;
+    ELSIF v_pedido.fechado = 1 THEN
+      RAISE EXCEPTION 'ORVEX-20001: Operação não permitida! O pedido [ % ] está fechado e não aceita itens.',
+        p_sequencial_pedido;
+    END IF;
+  END IF;
+
   SELECT p.codigo_produto INTO v_codigo FROM orvex_ven.produto p WHERE p.sequencial_produto = p_sequencial_produto;
   IF p_quantidade IS NULL OR p_quantidade <= 0 THEN
     RAISE EXCEPTION 'ORVEX-20001: ATENÇÃO: A quantidade informada do produto % deve ser maior que zero.', v_codigo;

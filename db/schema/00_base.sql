@@ -45,6 +45,22 @@ CREATE TABLE IF NOT EXISTS orvex.senha_papel (
   hash  text NOT NULL
 );
 
+-- Failed role-password checks, per login (orvex.verifica_senha_papel). A
+-- failed check ends in an error, which rolls back whatever its transaction
+-- wrote, so the count cannot live in a table: it lives in sequences, whose
+-- values survive a rollback. 64 slots; a login's slot is picked by a hash of
+-- its name and its value carries a tag of that name too, so two logins that
+-- share a slot never count or pause for each other (the later one to fail
+-- takes the slot over). Read and written only by the definer function.
+DO $$
+BEGIN
+  FOR i IN 0..63 LOOP
+    EXECUTE format('CREATE SEQUENCE IF NOT EXISTS orvex.senha_papel_falhas_%s AS bigint MINVALUE 0 START 0', i);
+    EXECUTE format('REVOKE ALL ON SEQUENCE orvex.senha_papel_falhas_%s FROM PUBLIC', i);
+    EXECUTE format('GRANT SELECT, UPDATE ON SEQUENCE orvex.senha_papel_falhas_%s TO orvex_definer', i);
+  END LOOP;
+END $$;
+
 -- NVL as the module's SQL writes it (COALESCE with Oracle's name).
 CREATE OR REPLACE FUNCTION public.nvl(a anycompatible, b anycompatible) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE AS $$ SELECT COALESCE(a, b) $$;

@@ -93,7 +93,12 @@ CREATE TABLE IF NOT EXISTS orvex.clausula_in_sessao (
 );
 CREATE INDEX IF NOT EXISTS clausula_in_sessao_ix ON orvex.clausula_in_sessao (sessao, chave, numero);
 
-CREATE OR REPLACE VIEW orvex.clausula_in AS
+-- The session-private views are security barriers: the caller's own
+-- conditions (a cheap function, a cast that fails on some value) run only on
+-- the rows the view's condition has let through, never on other sessions'
+-- rows. The option is part of the statement that creates the view, so that
+-- every install (which replaces the views) keeps it.
+CREATE OR REPLACE VIEW orvex.clausula_in WITH (security_barrier) AS
   SELECT c.chave, c.numero, c.data, c.caracter
     FROM orvex.clausula_in_sessao c
    WHERE c.sessao = orvex.sessao_corrente();
@@ -122,7 +127,7 @@ CREATE TABLE IF NOT EXISTS orvex_crm.temp_item_pedido_sessao (
 );
 CREATE INDEX IF NOT EXISTS temp_item_pedido_sessao_item_ix ON orvex_crm.temp_item_pedido_sessao (sessao, sequencial_item_pedido);
 
-CREATE OR REPLACE VIEW orvex_crm.temp_item_pedido AS
+CREATE OR REPLACE VIEW orvex_crm.temp_item_pedido WITH (security_barrier) AS
   SELECT t.sequencial_produto, t.sequencial_item_pedido, t.quantidade, t.tipo_unidade_medida,
          t.valor_unitario, t.valor_total, t.valor_unitario_minimo, t.peso_minimo_negociado,
          t.acrescimo_desconto, t.tipo_acrescimo_desconto, t.sequencial_produto_faturamento,
@@ -141,29 +146,45 @@ DROP FUNCTION IF EXISTS orvex.registra_sessao_gatilho();
 -- purges the session-private rows of sessions whose backend is gone (a pid
 -- alone is not enough: the server reuses pids, so the backend's start time
 -- must match too) and the rows of ids that no registration holds.
+-- The activity statistics are read afresh (PostgreSQL keeps one snapshot of
+-- them per transaction, and a caller that holds a transaction open across
+-- two calls would otherwise take every session that started in between for
+-- ended), and rows that another session holds locked (its own purge, still
+-- open) are skipped, not waited for: the purge never blocks a session's
+-- set-up, and what it skips goes at a later purge.
 CREATE OR REPLACE FUNCTION orvex.inicia_sessao() RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, orvex, pg_temp AS $$
 DECLARE
   v_sessao uuid := orvex.sessao();
 BEGIN
+  PERFORM pg_catalog.pg_stat_clear_snapshot();
   WITH encerradas AS (
     DELETE FROM orvex.sessao_ativa s
-     WHERE s.sessao <> v_sessao
-       AND NOT EXISTS (SELECT 1
-                         FROM pg_catalog.pg_stat_activity a
-                        WHERE a.pid = s.pid
-                          AND a.backend_start = s.inicio)
+     WHERE s.sessao IN (SELECT a.sessao
+                          FROM orvex.sessao_ativa a
+                         WHERE a.sessao <> v_sessao
+                           AND NOT EXISTS (SELECT 1
+                                             FROM pg_catalog.pg_stat_activity p
+                                            WHERE p.pid = a.pid
+                                              AND p.backend_start = a.inicio)
+                           FOR UPDATE SKIP LOCKED)
     RETURNING s.sessao
   ), listas AS (
     DELETE FROM orvex.clausula_in_sessao c
-     WHERE c.sessao IN (SELECT e.sessao FROM encerradas e)
-        OR (c.sessao <> v_sessao
-            AND NOT EXISTS (SELECT 1 FROM orvex.sessao_ativa s WHERE s.sessao = c.sessao))
+     WHERE c.ctid IN (SELECT x.ctid
+                        FROM orvex.clausula_in_sessao x
+                       WHERE x.sessao IN (SELECT e.sessao FROM encerradas e)
+                          OR (x.sessao <> v_sessao
+                              AND NOT EXISTS (SELECT 1 FROM orvex.sessao_ativa s WHERE s.sessao = x.sessao))
+                         FOR UPDATE SKIP LOCKED)
   )
   DELETE FROM orvex_crm.temp_item_pedido_sessao t
-   WHERE t.sessao IN (SELECT e.sessao FROM encerradas e)
-      OR (t.sessao <> v_sessao
-          AND NOT EXISTS (SELECT 1 FROM orvex.sessao_ativa s WHERE s.sessao = t.sessao));
+   WHERE t.ctid IN (SELECT x.ctid
+                      FROM orvex_crm.temp_item_pedido_sessao x
+                     WHERE x.sessao IN (SELECT e.sessao FROM encerradas e)
+                        OR (x.sessao <> v_sessao
+                            AND NOT EXISTS (SELECT 1 FROM orvex.sessao_ativa s WHERE s.sessao = x.sessao))
+                       FOR UPDATE SKIP LOCKED);
 END
 $$;
 
@@ -175,6 +196,10 @@ $$;
 GRANT USAGE ON SCHEMA orvex, orvex_crm TO orvex_definer;
 GRANT SELECT, INSERT, DELETE ON orvex.sessao_ativa TO orvex_definer;
 GRANT SELECT, DELETE ON orvex.clausula_in_sessao, orvex_crm.temp_item_pedido_sessao TO orvex_definer;
+-- The purge locks the rows it deletes (FOR UPDATE SKIP LOCKED), which asks
+-- for an update right on some column.
+GRANT UPDATE (sessao) ON orvex.sessao_ativa, orvex.clausula_in_sessao, orvex_crm.temp_item_pedido_sessao
+  TO orvex_definer;
 ALTER FUNCTION orvex.inicio_backend() OWNER TO orvex_definer;
 ALTER FUNCTION orvex.sessao_corrente() OWNER TO orvex_definer;
 ALTER FUNCTION orvex.registra_sessao() OWNER TO orvex_definer;

@@ -12,11 +12,34 @@ using Json = nlohmann::ordered_json;
 
 const QString kMascara = QStringLiteral("***");
 
-// The text as it stands between the quotes of a JSON string.
-QString jsonEscapado(const QString &texto, bool soAscii)
+// A pattern that finds `forma` in a text as given or inside JSON strings,
+// escaped any number of times: each character stands as itself or as a
+// "\u" escape (hex digits in either case) after one or more backslashes;
+// the characters JSON escapes with a letter or by themselves may also take
+// that form.
+QString padraoDe(const QString &forma)
 {
-    const std::string dump = Json(texto.toStdString()).dump(-1, ' ', soAscii);
-    return QString::fromStdString(dump.substr(1, dump.size() - 2));
+    QString p;
+    for (const QChar c : forma) {
+        QStringList alternativas{QRegularExpression::escape(QString(c))};
+        QString hex = QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+        QString u = QStringLiteral("\\\\+u");
+        for (const QChar h : hex)
+            u += h.isLetter() ? QStringLiteral("[%1%2]").arg(h.toLower(), h.toUpper()) : QString(h);
+        alternativas << u;
+        switch (c.unicode()) {
+        case '"': case '/': alternativas << QStringLiteral("\\\\+") + QRegularExpression::escape(QString(c)); break;
+        case '\\': alternativas << QStringLiteral("\\\\+"); break;
+        case '\b': alternativas << QStringLiteral("\\\\+b"); break;
+        case '\f': alternativas << QStringLiteral("\\\\+f"); break;
+        case '\n': alternativas << QStringLiteral("\\\\+n"); break;
+        case '\r': alternativas << QStringLiteral("\\\\+r"); break;
+        case '\t': alternativas << QStringLiteral("\\\\+t"); break;
+        default: break;
+        }
+        p += QStringLiteral("(?:") + alternativas.join(u'|') + u')';
+    }
+    return p;
 }
 
 // Replaces the values of secret keys; true when it replaced any.
@@ -49,7 +72,8 @@ bool Segredos::chaveSecreta(const QString &chave)
     QString k = chave.toLower();
     k.remove(u'_');
     k.remove(u'-');
-    static const char *const palavras[] = {"token", "secret", "password", "senha", "authorization"};
+    static const char *const palavras[] = {"key",  "secret", "token", "password", "senha",
+                                           "authorization", "card", "cvv", "merchant"};
     for (const char *p : palavras)
         if (k.contains(QLatin1String(p)))
             return true;
@@ -58,19 +82,16 @@ bool Segredos::chaveSecreta(const QString &chave)
 
 void Segredos::adicionaFormas(const QString &forma)
 {
-    QStringList novas{forma};
-    for (const bool soAscii : {false, true}) {
-        const QString uma = jsonEscapado(forma, soAscii);
-        QString barras = uma;
-        barras.replace(u'/', QStringLiteral("\\/"));
-        novas << uma << barras << jsonEscapado(uma, soAscii) << jsonEscapado(barras, soAscii);
-    }
-    for (const QString &n : std::as_const(novas))
-        if (n.size() >= 4 && !m_formas.contains(n))
-            m_formas << n;
-    // Longer forms first, so that no shorter one eats a part of a longer one.
+    if (forma.size() < 4)
+        return;
+    for (const Forma &f : std::as_const(m_formas))
+        if (f.padrao.match(forma, 0, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                .capturedLength()
+            == forma.size())
+            return;
+    m_formas << Forma{forma.size(), QRegularExpression(padraoDe(forma))};
     std::stable_sort(m_formas.begin(), m_formas.end(),
-                     [](const QString &a, const QString &b) { return a.size() > b.size(); });
+                     [](const Forma &a, const Forma &b) { return a.tamanho > b.tamanho; });
 }
 
 void Segredos::adiciona(const QString &segredo)
@@ -109,8 +130,8 @@ QString Segredos::mascara(const QString &texto) const
         if (!doc.is_discarded() && mascaraJson(doc))
             saida = QString::fromStdString(doc.dump());
     }
-    for (const QString &forma : m_formas)
-        saida.replace(forma, kMascara);
+    for (const Forma &forma : m_formas)
+        saida.replace(forma.padrao, kMascara);
     return saida;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 
 namespace orvex::payment {
 
@@ -10,13 +11,17 @@ namespace orvex::payment {
 // fit for a log row, a table or a message box.
 //
 // First by structure: in a JSON text the values of keys that carry secrets
-// (any key naming a token, a secret, a password, "senha" or an authorization,
-// letter case and "_"/"-" ignored) become "***", wherever they are and
-// whatever they hold. Then, as a second guard, every form a known secret may
-// take in a text is replaced: as given, JSON-escaped (with and without "\/"),
-// JSON-escaped twice, URL-encoded, and Base64 (standard and URL alphabets),
-// including the HTTP basic credential "user:password" in Base64. Secrets
-// shorter than four characters are left alone: they would only mangle text.
+// or card data (any key whose name contains "key", "secret", "token",
+// "password", "senha", "authorization", "card", "cvv" or "merchant", letter
+// case and "_"/"-" ignored: apiKey, MerchantKey, merchantId, cardNumber, ...)
+// become "***", at any depth and whatever they hold. Then, as a second guard,
+// every form a known secret may take in a text is replaced: as given,
+// URL-encoded, and Base64 (standard and URL alphabets), including the HTTP
+// basic credential "user:password" in Base64; each of them also written
+// inside JSON strings, where any character may appear escaped, once or more
+// times ("\/", "\\", "\"", "\n", or "\u" with four hex digits in either
+// case, as in "\u003d" or "\u002B"). Secrets shorter than four characters
+// are left alone: they would only mangle text.
 class Segredos {
 public:
     void adiciona(const QString &segredo);
@@ -31,7 +36,13 @@ public:
 
 private:
     void adicionaFormas(const QString &forma);
-    QStringList m_formas;
+    // One pattern per form, longest form first, so that no shorter one eats
+    // a part of a longer one.
+    struct Forma {
+        qsizetype tamanho;
+        QRegularExpression padrao;
+    };
+    QList<Forma> m_formas;
 };
 
 } // namespace orvex::payment

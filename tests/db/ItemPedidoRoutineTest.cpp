@@ -5,6 +5,8 @@
 #include "data/Query.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
 
 using namespace orvex;
 using namespace orvex::test;
@@ -36,7 +38,12 @@ SELECT setval('orvex_ven.sq_item_pedido', 5000);
     // INCLUIR_ITEM_PEDIDO for order 1000 with the values that vary here.
     double inclui(double produto, double quantidade, const QString &tipo, double preco, const QString &observacao = {})
     {
-        data::Query q(conn, QStringLiteral(
+        return inclui(conn, produto, quantidade, tipo, preco, observacao);
+    }
+    double inclui(data::Connection &c, double produto, double quantidade, const QString &tipo, double preco,
+                  const QString &observacao = {})
+    {
+        data::Query q(c, QStringLiteral(
             "SELECT orvex_crm.pkg_atendimento_callcenter__incluir_item_pedido(:TABELA, :PRODUTO, :EMPRESA, :CLIENTE,"
             " :CONDICAO, CAST(:DATA AS TIMESTAMP), :LINHA, :REGIAO, :REPRESENTANTE, :PEDIDO, :FATURAMENTO, :TIPO,"
             " :MODO, :VALOR, :QUANTIDADE, :DESCONTO, :TIPO_DESCONTO, :PESO_MINIMO, :MINIMO, :OBSERVACAO, :CAMPANHA)"));
@@ -60,6 +67,32 @@ SELECT setval('orvex_ven.sq_item_pedido', 5000);
             "SELECT sequencial_item_pedido, sequencial_produto, quantidade::float8, tipo_unidade_medida,"
             " valor_unitario::float8, valor_unitario_tabela::float8, coalesce(observacao, '-')"
             " FROM orvex_ven.item_pedido ORDER BY 1"));
+    }
+
+    static int pid(data::Connection &c) { return rows(c, QStringLiteral("SELECT pg_backend_pid()")).value(0).toInt(); }
+
+    // Another agent's session runs INCLUIR_ITEM_PEDIDO on its own thread
+    // while this session holds a transaction open; returns the error text
+    // ("" when it wrote) once this session's transaction has ended.
+    struct Outro {
+        data::Connection conn;
+        std::thread thread;
+        std::string erro;
+        int pid = 0;
+    };
+    void incluiNoOutro(Outro &o, double produto, double quantidade)
+    {
+        connectAs(QStringLiteral("agente2"), o.conn);
+        o.pid = pid(o.conn);   // before the thread takes the connection
+        o.thread = std::thread([this, &o, produto, quantidade] {
+            try {
+                inclui(o.conn, produto, quantidade, QStringLiteral("U"), 20);
+            } catch (const data::DatabaseError &e) {
+                o.erro = e.serverMessage().toStdString();
+            } catch (const std::exception &e) {
+                o.erro = e.what();
+            }
+        });
     }
 };
 
@@ -92,6 +125,78 @@ TEST_F(ItemPedidoRoutineTest, RefusedQuantitiesNameTheProduct)
     EXPECT_TRUE(itens().isEmpty());
     // Fractions are accepted by weight.
     EXPECT_EQ(inclui(1, 2.5, QStringLiteral("P"), 10), 5001);
+}
+
+
+// Two sessions add the same new product to the order at once: the second
+// waits for the first's transaction and then updates the row it wrote.
+TEST_F(ItemPedidoRoutineTest, TwoSessionsAddingOneNewProductLeaveOneRowWithTheLaterQuantity)
+{
+    conn.begin();
+    EXPECT_EQ(inclui(1, 5, QStringLiteral("U"), 20), 5001);
+    Outro outro;
+    incluiNoOutro(outro, 1, 7);
+    const bool esperou = db.waitLockWait(outro.pid);
+    conn.commit();
+    outro.thread.join();
+    EXPECT_TRUE(esperou) << "the second writer did not wait for the first";
+    EXPECT_EQ(outro.erro, "");
+    EXPECT_EQ(itens(), QStringList{QStringLiteral("5001/1/7/U/20/20/-")});
+    outro.conn.close();
+}
+
+// An item write into an order whose closing is under way waits for the
+// closing's transaction (the validation takes the order's lock), then finds
+// the order closed and is refused; nothing is written.
+TEST_F(ItemPedidoRoutineTest, AnItemWriteWaitsForTheClosingAndIsThenRefused)
+{
+    conn.begin();
+    conn.execute(QStringLiteral("SELECT orvex_ven.pkg_pedido__validar_pedido(1000)"));
+    conn.execute(QStringLiteral("UPDATE orvex_ven.pedido SET fechado = 1 WHERE sequencial_pedido = 1000"));
+    Outro outro;
+    incluiNoOutro(outro, 1, 7);
+    const bool esperou = db.waitLockWait(outro.pid);
+    conn.commit();
+    outro.thread.join();
+    EXPECT_TRUE(esperou) << "the item write did not wait for the closing";
+    EXPECT_EQ(outro.erro, "ORVEX-20001: Operação não permitida! O pedido [ 1000 ] está fechado e não aceita itens.");
+    EXPECT_TRUE(itens().isEmpty());
+    outro.conn.close();
+}
+
+TEST_F(ItemPedidoRoutineTest, AClosedCancelledOrInvoicedOrderTakesNoItem)
+{
+    EXPECT_EQ(inclui(1, 3, QStringLiteral("U"), 20), 5001);
+    struct Caso {
+        const char *estado;
+        const char *erro;   // "" when the write is taken
+    } casos[] = {
+        {"fechado = 1", "ORVEX-20001: Operação não permitida! O pedido [ 1000 ] está fechado e não aceita itens."},
+        {"situacao = 'C'", "ORVEX-20001: Operação não permitida! O pedido [ 1000 ] está cancelado e não aceita itens."},
+        {"situacao = 'F'", "ORVEX-20001: Operação não permitida! O pedido [ 1000 ] já foi faturado e não aceita itens."},
+        {"situacao = 'F', fechado = 1", "ORVEX-20001: Operação não permitida! O pedido [ 1000 ] já foi faturado e não aceita itens."},
+        {"fechado = 0", ""},
+        {"fechado = NULL", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.estado);
+        db.exec(QStringLiteral("UPDATE orvex_ven.pedido SET situacao = 'A', fechado = 0;"
+                               "UPDATE orvex_ven.pedido SET %1").arg(QString::fromUtf8(c.estado)));
+        QString erro;
+        try {
+            inclui(1, 9, QStringLiteral("U"), 20);   // the product already in the order
+            inclui(2, 1, QStringLiteral("P"), 30);   // a product new to it
+        } catch (const data::DatabaseError &e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("P0001"));
+            erro = e.serverMessage();
+        }
+        EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+        if (*c.erro) {
+            EXPECT_EQ(itens(), QStringList{QStringLiteral("5001/1/3/U/20/20/-")});
+        }
+        db.exec(QStringLiteral("UPDATE orvex_ven.item_pedido SET quantidade = 3 WHERE sequencial_item_pedido = 5001;"
+                               "DELETE FROM orvex_ven.item_pedido WHERE sequencial_item_pedido <> 5001"));
+    }
 }
 
 TEST_F(ItemPedidoRoutineTest, AnItemNeedsAStoredOrder)

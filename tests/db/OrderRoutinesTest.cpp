@@ -262,6 +262,14 @@ TEST_F(OrderRoutinesTest, ValidarPedidoCases)
         {"within the tolerance", "UPDATE orvex_ven.item_pedido SET quantidade = 216", 1000, nenhum, "<null>"},      // 10,800
         {"beyond the tolerance", "UPDATE orvex_ven.item_pedido SET quantidade = 221", 1000, nenhum,
          "Pedido Ultrapassou o limite de Crédito do Cliente !"},                                                     // 11,050
+        // The boundary: 10,000 + 10% = 11,000.00 available; exactly that
+        // passes, one cent more does not.
+        {"exactly the available credit", "UPDATE orvex_ven.item_pedido SET quantidade = 220", 1000, nenhum, "<null>"},
+        {"one cent beyond the available credit",
+         "UPDATE orvex_ven.item_pedido SET quantidade = 220;"
+         "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,"
+         " valor_unitario, tipo_unidade_medida) VALUES (2, 1000, 2, 1, 0.01, 'P')", 1000, nenhum,
+         "Pedido Ultrapassou o limite de Crédito do Cliente !"},
         {"no tolerance counts 0",
          "UPDATE orvex_ven.item_pedido SET quantidade = 216; UPDATE orvex_ven.categoria_pedido SET tolerancia = NULL", 1000,
          nenhum, "Pedido Ultrapassou o limite de Crédito do Cliente !"},
@@ -281,6 +289,23 @@ TEST_F(OrderRoutinesTest, ValidarPedidoCases)
          "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
          " quantidade, valor_unitario) VALUES (50, 1001, 1, 106, 100);", 1000, nenhum,
          "Pedido Ultrapassou o limite de Crédito do Cliente !"},
+        // A head office (no CGC_MATRIZ of its own) shares its credit with
+        // its branches: their closed orders count against its order.
+        {"head office: its branches' orders",
+         "UPDATE orvex_ven.pedido SET codigo_cliente = 600 WHERE sequencial_pedido = 1000;"
+         "UPDATE orvex_fin.cliente SET bloqueio_limite = 1, limite_credito = 10000 WHERE codigo_cliente = 600;"
+         "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, situacao, fechado)"
+         " VALUES (1001, 1, 601, 'A', 1);"
+         "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+         " quantidade, valor_unitario) VALUES (50, 1001, 1, 106, 100);", 1000, nenhum,
+         "Pedido Ultrapassou o limite de Crédito do Cliente !"},
+        {"head office: its branches' orders still open do not count",
+         "UPDATE orvex_ven.pedido SET codigo_cliente = 600 WHERE sequencial_pedido = 1000;"
+         "UPDATE orvex_fin.cliente SET bloqueio_limite = 1, limite_credito = 10000 WHERE codigo_cliente = 600;"
+         "INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, situacao, fechado)"
+         " VALUES (1001, 1, 601, 'A', 0);"
+         "INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto,"
+         " quantidade, valor_unitario) VALUES (50, 1001, 1, 106, 100);", 1000, nenhum, "<null>"},
         {"branch: the head office's per-order limit",
          "UPDATE orvex_ven.pedido SET codigo_cliente = 601 WHERE sequencial_pedido = 1000;"
          "UPDATE orvex_fin.cliente SET bloqueio_limite = 1 WHERE codigo_cliente = 601;"

@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace orvex;
 
@@ -223,6 +226,231 @@ TEST_F(SessionIsolationTest, AnotherLoginCannotReachTheRowsByAnyStatement)
     EXPECT_EQ(rows(conn, QStringLiteral("SELECT sequencial_produto, quantidade FROM orvex_crm.temp_item_pedido")),
               QStringList{QStringLiteral("100|3")});
     other.close();
+}
+
+// The caller's own conditions run only on the rows the view lets through: a
+// cheap function that raises on another session's value, or a cast or a
+// division that fails on it, tells nothing of that session. The planner is
+// kept off the index (as any session may ask), so the conditions would run
+// on every row of the table if the views let them.
+TEST_F(SessionIsolationTest, TheCallersOwnConditionsNeverSeeAnotherSessionsRows)
+{
+    data::Connection other;
+    connectAs(QStringLiteral("agente2"), other);
+    other.execute(QStringLiteral("INSERT INTO orvex.clausula_in (chave, numero, caracter) VALUES (12, 777, 'segredo')"));
+    other.execute(QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade) VALUES (100, 777)"));
+    conn.execute(QStringLiteral("INSERT INTO orvex.clausula_in (chave, numero, caracter) VALUES (12, 1, '5')"));
+    conn.execute(QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade) VALUES (100, 3)"));
+    db.exec(QStringLiteral(
+        "CREATE FUNCTION orvex.x_espia(numeric) RETURNS boolean LANGUAGE plpgsql COST 0.0001 AS"
+        " $$ BEGIN IF $1 = 777 THEN RAISE EXCEPTION 'vazou %', $1; END IF; RETURN true; END $$;"
+        "GRANT EXECUTE ON FUNCTION orvex.x_espia(numeric) TO PUBLIC;"));
+    conn.execute(QStringLiteral("SET enable_indexscan = off"));
+    conn.execute(QStringLiteral("SET enable_bitmapscan = off"));
+    for (const char *sql : {"SELECT count(*) FROM orvex.clausula_in WHERE orvex.x_espia(numero)",
+                            "SELECT count(*) FROM orvex.clausula_in WHERE caracter::integer > 0",
+                            "SELECT count(*) FROM orvex.clausula_in WHERE 1 / (numero - 777) <> 0",
+                            "SELECT count(*) FROM orvex_crm.temp_item_pedido WHERE orvex.x_espia(quantidade)",
+                            "SELECT count(*) FROM orvex_crm.temp_item_pedido WHERE 1 / (quantidade - 777) <> 0"}) {
+        SCOPED_TRACE(sql);
+        QString erro;
+        QStringList linhas;
+        try {
+            linhas = rows(conn, QString::fromUtf8(sql));
+        } catch (const data::DatabaseError &e) {
+            erro = e.serverMessage();
+        }
+        EXPECT_EQ(erro, QString());
+        EXPECT_EQ(linhas, QStringList{QStringLiteral("1")});
+    }
+    conn.execute(QStringLiteral("RESET enable_indexscan"));
+    conn.execute(QStringLiteral("RESET enable_bitmapscan"));
+
+    // The views still reach their rows through the session's index.
+    conn.execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString listas = rows(conn, QStringLiteral("EXPLAIN SELECT numero FROM orvex.clausula_in WHERE chave = 12"))
+                               .join(u'\n');
+    EXPECT_TRUE(listas.contains(QStringLiteral("Index")) && listas.contains(QStringLiteral("clausula_in_sessao_ix")))
+        << listas.toStdString();
+    const QString itens = rows(conn, QStringLiteral("EXPLAIN SELECT quantidade FROM orvex_crm.temp_item_pedido"
+                                                     " WHERE sequencial_produto = 100"))
+                              .join(u'\n');
+    EXPECT_TRUE(itens.contains(QStringLiteral("Index")) && itens.contains(QStringLiteral("temp_item_pedido_sessao_")))
+        << itens.toStdString();
+    conn.execute(QStringLiteral("RESET enable_seqscan"));
+    other.close();
+}
+
+// A login holds a transaction open across two session set-ups (the first
+// reads the activity of the sessions then alive); an agent whose session
+// starts in between keeps its registration and its rows.
+TEST_F(SessionIsolationTest, APurgeInAnOpenTransactionKeepsTheSessionsStartedMeanwhile)
+{
+    db.exec(QStringLiteral("INSERT INTO orvex.sessao_ativa (sessao, pid, inicio)"
+                           " VALUES ('00000000-0000-4000-8000-000000000001', 999999, '2000-01-01')"));
+    conn.begin();
+    conn.execute(QStringLiteral("SELECT orvex.inicia_sessao()"));
+    data::Connection other;
+    connectAs(QStringLiteral("agente2"), other);
+    other.execute(QStringLiteral("INSERT INTO orvex.clausula_in (chave, numero) VALUES (12, 5)"));
+    other.execute(QStringLiteral("INSERT INTO orvex_crm.temp_item_pedido (sequencial_produto, quantidade) VALUES (100, 5)"));
+    conn.execute(QStringLiteral("SELECT orvex.inicia_sessao()"));
+    conn.commit();
+    EXPECT_EQ(rows(other, QStringLiteral("SELECT numero FROM orvex.clausula_in")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(rows(other, QStringLiteral("SELECT sequencial_produto FROM orvex_crm.temp_item_pedido")),
+              QStringList{QStringLiteral("100")});
+    EXPECT_EQ(rows(other, QStringLiteral("SELECT orvex.sessao_corrente() IS NOT NULL")), QStringList{QStringLiteral("true")});
+    // The ended session went.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM orvex.sessao_ativa WHERE pid = 999999")), u"0");
+    other.close();
+}
+
+// A purge still open in one session holds the rows of ended sessions it
+// deleted; another agent's set-up passes them by instead of waiting for
+// them, and they go once the first purge commits.
+TEST_F(SessionIsolationTest, AnOpenPurgeNeverBlocksAnotherSessionsSetUp)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO orvex.sessao_ativa (sessao, pid, inicio) VALUES ('00000000-0000-4000-8000-000000000001', 999999, '2000-01-01');"
+        "INSERT INTO orvex.clausula_in_sessao (sessao, chave, numero)"
+        " VALUES ('00000000-0000-4000-8000-000000000001', 12, 1), ('00000000-0000-4000-8000-000000000002', 12, 2);"
+        "INSERT INTO orvex_crm.temp_item_pedido_sessao (sessao, sequencial_produto)"
+        " VALUES ('00000000-0000-4000-8000-000000000001', 100), ('00000000-0000-4000-8000-000000000002', 100);"));
+    conn.begin();
+    conn.execute(QStringLiteral("SELECT orvex.inicia_sessao()"));
+
+    qputenv("ORVEX_LOCK_TIMEOUT", "0.3");
+    data::Connection other;
+    std::string erro;
+    try {
+        connectAs(QStringLiteral("agente2"), other);
+    } catch (const std::exception &e) {
+        erro = e.what();
+    }
+    qunsetenv("ORVEX_LOCK_TIMEOUT");
+    EXPECT_EQ(erro, "");
+    conn.commit();
+    EXPECT_EQ(db.scalar(QStringLiteral(
+                  "SELECT (SELECT count(*) FROM orvex.sessao_ativa WHERE pid = 999999)"
+                  " + (SELECT count(*) FROM orvex.clausula_in_sessao WHERE sessao::text LIKE '00000000-%')"
+                  " + (SELECT count(*) FROM orvex_crm.temp_item_pedido_sessao WHERE sessao::text LIKE '00000000-%')")),
+              u"0");
+    if (other.isOpen())
+        other.close();
+}
+
+TEST_F(SessionIsolationTest, AnInListTakesAtMostOneHundredThousandNumbers)
+{
+    const QString insere = QStringLiteral(
+        "SELECT orvex.insere_clausula_in_numeros(7, ARRAY(SELECT generate_series(1, %1))::numeric[])");
+    EXPECT_EQ(failure(conn, insere.arg(100000)), QString());
+    QString erro;
+    try {
+        rows(conn, insere.arg(100001));
+    } catch (const data::DatabaseError &e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("P0001"));
+        erro = e.serverMessage();
+    }
+    EXPECT_EQ(erro, QStringLiteral("ORVEX-20001: A lista tem 100.001 números; o limite é de 100.000 números por chamada."));
+    EXPECT_EQ(rows(conn, QStringLiteral("SELECT count(*)::text FROM orvex.clausula_in WHERE chave = 7")),
+              QStringList{QStringLiteral("100000")});
+}
+
+// The role-password check as a login reaches it before holding the role,
+// through its own connection; the server's log lines of the check reach the
+// client too (client_min_messages = log).
+class RolePasswordThrottleTest : public test::DatabaseTest {
+protected:
+    void SetUp() override { db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 0))); }
+    void TearDown() override
+    {
+        for (PGconn *c : m_conexoes)
+            PQfinish(c);
+    }
+    PGconn *abre(const QString &login)
+    {
+        const QMap<QString, QString> params = db.connectionParams(login);
+        std::vector<QByteArray> chaves, valores;
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            chaves.push_back(it.key().toUtf8());
+            valores.push_back(it.value().toUtf8());
+        }
+        std::vector<const char *> k, v;
+        for (size_t i = 0; i < chaves.size(); ++i) {
+            k.push_back(chaves[i].constData());
+            v.push_back(valores[i].constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
+        PGconn *c = PQconnectdbParams(k.data(), v.data(), 0);
+        m_conexoes.push_back(c);
+        EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        PQsetNoticeReceiver(
+            c, [](void *arg, const PGresult *r) {
+                static_cast<std::vector<std::string> *>(arg)->push_back(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+            },
+            &m_registro);
+        PQclear(PQexec(c, "SET client_min_messages = log"));
+        return c;
+    }
+    // "" when the password is taken, else "SQLSTATE message".
+    static std::string verifica(PGconn *c, const QString &senha)
+    {
+        const QByteArray s = senha.toUtf8();
+        const char *valores[] = {s.constData()};
+        PGresult *r = PQexecParams(c, "SELECT orvex.verifica_senha_papel($1)", 1, nullptr, valores, nullptr, nullptr, 0);
+        std::string out;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            out = std::string(PQresultErrorField(r, PG_DIAG_SQLSTATE)) + ' ' + PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        PQclear(r);
+        return out;
+    }
+    std::vector<std::string> m_registro;   // log lines received
+    std::vector<PGconn *> m_conexoes;
+};
+
+TEST_F(RolePasswordThrottleTest, FiveFailuresPauseTheLoginForAMinuteAndEachRefusalIsLogged)
+{
+    const QString certa = test::TestDatabase::rolePassword();
+    const std::string invalida = "28P01 ORVEX_USER: senha do papel inválida";
+    const std::string pausa = "28P01 ORVEX_USER: senha do papel recusada: tentativas demais; aguarde um minuto";
+    PGconn *agente = abre(QStringLiteral("agente2"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(verifica(agente, QStringLiteral("chute%1").arg(i)), invalida) << i;
+    // Paused: not even the right password is checked, on any connection of
+    // the login; each refusal is logged with the login.
+    PGconn *outraConexao = abre(QStringLiteral("agente2"));
+    EXPECT_EQ(verifica(agente, certa), pausa);
+    EXPECT_EQ(verifica(outraConexao, QStringLiteral("chute")), pausa);
+    std::vector<std::string> recusas;
+    for (const std::string &l : m_registro)
+        if (l.find("recusado sem verificar a senha") != std::string::npos)
+            recusas.push_back(l);
+    ASSERT_EQ(recusas.size(), 2u);
+    EXPECT_NE(recusas[0].find("login \"agente2\""), std::string::npos) << recusas[0];
+    // Another login is not paused.
+    EXPECT_EQ(verifica(abre(QStringLiteral("teste")), certa), "");
+    // Still within the minute, then after it.
+    db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 0, 59)));
+    EXPECT_EQ(verifica(agente, certa), pausa);
+    db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 1, 0)));
+    EXPECT_EQ(verifica(agente, certa), "");
+    // The right password cleared the count: four failures do not pause.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(verifica(agente, QStringLiteral("chute")), invalida);
+    EXPECT_EQ(verifica(agente, certa), "");
+}
+
+// Failures more than a minute apart never add up to a pause.
+TEST_F(RolePasswordThrottleTest, FailuresOlderThanAMinuteDoNotCount)
+{
+    PGconn *agente = abre(QStringLiteral("agente2"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(verifica(agente, QStringLiteral("chute")), "28P01 ORVEX_USER: senha do papel inválida");
+    db.setServerClock(QDateTime(QDate(2024, 5, 15), QTime(10, 1, 0)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(verifica(agente, QStringLiteral("chute")), "28P01 ORVEX_USER: senha do papel inválida");
+    EXPECT_EQ(verifica(agente, test::TestDatabase::rolePassword()), "");
 }
 
 // The session set-up does not take the server's default for backslashes in

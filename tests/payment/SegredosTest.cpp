@@ -62,6 +62,46 @@ TEST(SegredosTest, ValuesOfSecretKeysAreMaskedWhateverTheyHold)
     EXPECT_EQ(s.mascara(QStringLiteral("{\"access_token\": sem fim")), QStringLiteral("{\"access_token\": sem fim"));
 }
 
+// A secret may reach a text with any of its characters written as a JSON
+// "\u" escape (either case of hex digits), or escaped more than once.
+TEST(SegredosTest, SecretsWrittenWithUnicodeEscapesAreMasked)
+{
+    const QString token = QStringLiteral("ab=cd+ef/gh");
+    Segredos s;
+    s.adiciona(token);
+    const QString base64 = QString::fromLatin1(token.toUtf8().toBase64());   // YWI9Y2QrZWYvZ2g=
+    for (const QString &forma : {QStringLiteral("ab\\u003dcd\\u002Bef/gh"), QStringLiteral("ab=cd\\u002bef\\/gh"),
+                                 QStringLiteral("\\u0061b\\u003Dcd+ef\\u002fgh"),
+                                 QStringLiteral("ab\\\\u003dcd\\\\u002bef\\\\/gh"),
+                                 QString(base64).replace(u'=', QStringLiteral("\\u003d"))}) {
+        const QString texto = QStringLiteral("{\"x\":\"antes %1 depois\"}").arg(forma);
+        EXPECT_EQ(s.mascara(texto), QStringLiteral("{\"x\":\"antes *** depois\"}")) << forma.toStdString();
+    }
+    // A different value that only looks alike stays.
+    const QString outro = QStringLiteral("antes ab\\u003dcd\\u002Bef/gx depois");
+    EXPECT_EQ(s.mascara(outro), outro);
+}
+
+// Keys of the gateway's credentials and of card data, at any depth and in
+// any letter case, against keys that name none.
+TEST(SegredosTest, KeysOfCredentialsAndCardDataAreSecret)
+{
+    for (const char *chave : {"apiKey", "MerchantKey", "merchantId", "MERCHANT_ID", "cardNumber", "card-holder", "cvv",
+                              "CVV2", "client_secret", "accessToken", "password", "senhaCartao", "Authorization",
+                              "x-api-key"})
+        EXPECT_TRUE(Segredos::chaveSecreta(QString::fromLatin1(chave))) << chave;
+    for (const char *chave : {"orderNumber", "price", "shortUrl", "name", "id", "quantity", "description"})
+        EXPECT_FALSE(Segredos::chaveSecreta(QString::fromLatin1(chave))) << chave;
+
+    Segredos s;
+    const QString texto = QStringLiteral(
+        R"({"MerchantId":"m-1","orderNumber":"42","payment":{"CardNumber":"4111111111111111","Cvv":"123",)"
+        R"("items":[{"apiKey":"k","name":"Arroz"}]}})");
+    EXPECT_EQ(s.mascara(texto).toStdString(),
+              R"({"MerchantId":"***","orderNumber":"42","payment":{"CardNumber":"***","Cvv":"***",)"
+              R"("items":[{"apiKey":"***","name":"Arroz"}]}})");
+}
+
 TEST(SegredosTest, ShortSecretsAreLeftAlone)
 {
     Segredos s;

@@ -147,4 +147,29 @@ INSERT INTO orvex_fin.historico_bloqueio_cliente (codigo_cliente, data, tipo) VA
     EXPECT_DOUBLE_EQ(dm->CDS_FinanceiroRede.field(QStringLiteral("SALDO")).asDouble(), 10000 - 1000 - 100);
 }
 
+// The network credit set of a head office (no CGC_MATRIZ of its own) is the
+// one of its branches: the same head office, debt and pending orders.
+TEST_F(TDMTelemarketingPerfilTest, AHeadOfficeAndItsBranchShareOneNetworkCredit)
+{
+    db.exec(QStringLiteral(R"SQL(
+INSERT INTO orvex_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, codigo_cliente, numero_titulo,
+  data_emissao, data_vencimento, valor) VALUES (1, 1, 500, 'T1', '2024-04-01', '2024-05-01', 700),
+  (2, 1, 600, 'T2', '2024-04-01', '2024-05-01', 300);
+INSERT INTO orvex_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, situacao) VALUES (1, 1, 500, 'A'),
+  (2, 1, 600, 'A');
+INSERT INTO orvex_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, quantidade,
+  tipo_unidade_medida, valor_unitario) VALUES (1, 1, 2, 2, 'U', 50), (2, 2, 2, 1, 'U', 50);
+)SQL"));
+    for (const double cliente : {500.0, 600.0}) {
+        SCOPED_TRACE(cliente);
+        abre(dm->CDS_Credito_Rede, {{QStringLiteral("CODIGO_CLIENTE"), cliente},
+                                    {QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                    {QStringLiteral("SEQUENCIAL_PEDIDO"), 0.0}});
+        ASSERT_EQ(dm->CDS_Credito_Rede.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(dm->CDS_Credito_Rede.field(QStringLiteral("CODIGO_CLIENTE")).asDouble(), 600);
+        EXPECT_DOUBLE_EQ(dm->CDS_Credito_Rede.field(QStringLiteral("VALOR_DEBITO")).asDouble(), 1000);
+        EXPECT_DOUBLE_EQ(dm->CDS_Credito_Rede.field(QStringLiteral("PEDIDOS_PENDENTES")).asDouble(), 150);
+    }
+}
+
 } // namespace

@@ -262,7 +262,10 @@ const QString SqlCreditoCliente = QStringLiteral(
 
 // Credit of the client's network: its head office's registration and
 // limits, the limit that holds for the client and the group's debt and
-// pending orders. No row for a client without a head office.
+// pending orders. The network is the head office's CNPJ: a branch's
+// CGC_MATRIZ, or a head office's own CNPJ when some client names it as its
+// CGC_MATRIZ; it holds the head office and every such branch. No row for a
+// client that is neither a branch nor a head office with branches.
 const QString SqlCreditoRede = QStringLiteral(
     "SELECT /*PROG# 7526*/ X.*, X.LIMITE_CREDITO - X.VALOR_DEBITO - X.PEDIDOS_PENDENTES SALDO FROM ("
     " SELECT M.CODIGO_CLIENTE, UPPER(TRANSLATE(M.INSCRICAO_ESTADUAL, '.-/', '')) INSCRICAO_ESTADUAL, M.UF,"
@@ -270,11 +273,14 @@ const QString SqlCreditoRede = QStringLiteral(
     " NVL(M.LIMITE_PEDIDO, 0) LIMITE_PEDIDO, M.TIPO_LIMITE_PEDIDO, M.BLOQUEIO_LIMITE, S.DESCRICAO SITUACAO_CLIENTE,"
     " M.CODIGO_SITUACAO,"
     " (SELECT NVL(SUM(ORVEX_FIN.PKG_CLIENTE__VALOR_DEBITO(G.CODIGO_CLIENTE)), 0) FROM ORVEX_FIN.CLIENTE G"
-    "   WHERE G.CGC = C.CGC_MATRIZ OR G.CGC_MATRIZ = C.CGC_MATRIZ) VALOR_DEBITO,"
+    "   WHERE G.CGC = R.CNPJ_REDE OR G.CGC_MATRIZ = R.CNPJ_REDE) VALOR_DEBITO,"
     " (SELECT NVL(SUM(ORVEX_FIN.PKG_CLIENTE__PEDIDOS_PENDENTES(G.CODIGO_CLIENTE, :CODIGO_EMPRESA, :SEQUENCIAL_PEDIDO)), 0)"
-    "    FROM ORVEX_FIN.CLIENTE G WHERE G.CGC = C.CGC_MATRIZ OR G.CGC_MATRIZ = C.CGC_MATRIZ) PEDIDOS_PENDENTES"
+    "    FROM ORVEX_FIN.CLIENTE G WHERE G.CGC = R.CNPJ_REDE OR G.CGC_MATRIZ = R.CNPJ_REDE) PEDIDOS_PENDENTES"
     " FROM ORVEX_FIN.CLIENTE C"
-    " JOIN LATERAL (SELECT M.* FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ"
+    " CROSS JOIN LATERAL (SELECT COALESCE(NULLIF(C.CGC_MATRIZ, ''),"
+    "                     (SELECT C.CGC WHERE EXISTS (SELECT 1 FROM ORVEX_FIN.CLIENTE F WHERE F.CGC_MATRIZ = C.CGC)))"
+    "                     CNPJ_REDE) R"
+    " JOIN LATERAL (SELECT M.* FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = R.CNPJ_REDE"
     "                ORDER BY M.CODIGO_CLIENTE LIMIT 1) M ON TRUE"
     " LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.CODIGO_SITUACAO = M.CODIGO_SITUACAO"
     " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE) X");

@@ -35,7 +35,7 @@ DECLARE
   r         record;
   v_login   text := session_user::text;
   v_hash    bigint := pg_catalog.hashtext(v_login)::bigint & 4294967295;
-  v_vaga    text := pg_catalog.format('orvex.senha_papel_falhas_%s', v_hash % 64);
+  v_vaga    text := pg_catalog.format('%I.%I', 'orvex', 'senha_papel_falhas_' || (v_hash % 64));
   v_marca   bigint := (v_hash >> 6) & 65535;
   v_agora   bigint := pg_catalog.floor(pg_catalog.date_part('epoch', orvex.sysdate()))::bigint;
   v_estado  bigint;
